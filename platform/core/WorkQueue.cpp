@@ -1,0 +1,43 @@
+#include "WorkQueue.h"
+
+#include "Errors.h"
+
+namespace vanta {
+
+namespace {
+IWorkQueue* installed = nullptr;
+}
+
+void FrameWorkQueue::Post(std::function<void()> callback) { _queue.push_back(std::move(callback)); }
+
+void FrameWorkQueue::Drain(const std::function<void(std::exception_ptr)>& onError) {
+    std::size_t count = _queue.size();
+    while (count-- > 0 && !_queue.empty()) {
+        auto callback = std::move(_queue.front());
+        _queue.pop_front();
+        if (!onError) {
+            callback();
+            continue;
+        }
+        try {
+            callback();
+        } catch (...) {
+            onError(std::current_exception());
+        }
+    }
+}
+
+IWorkQueue& MainThread::Queue() {
+    if (!installed) {
+        throw InvalidOperationError("No main-thread work queue is installed.");
+    }
+    return *installed;
+}
+
+bool MainThread::HasQueue() { return installed != nullptr; }
+void MainThread::SetQueue(IWorkQueue* queue) { installed = queue; }
+
+ScopedWorkQueue::ScopedWorkQueue(IWorkQueue& queue) : _previous(installed) { installed = &queue; }
+ScopedWorkQueue::~ScopedWorkQueue() { installed = _previous; }
+
+} // namespace vanta
