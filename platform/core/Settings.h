@@ -1,0 +1,47 @@
+#pragma once
+// Deployment settings (endpoint origins, hosts): a flat JSON object from a settings file, where
+// each key can be overridden by the environment variable <prefix><KEY in upper case>.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vanta {
+
+class Settings {
+public:
+    // No values and no environment prefix: every lookup is unset.
+    Settings() = default;
+    // Values from a JSON object text. Strings are kept as they are, numbers and booleans as their
+    // JSON text, null as unset; nested objects or arrays raise FormatError.
+    Settings(const std::string& jsonText, std::string environmentPrefix);
+    // Raises IOError when the file cannot be read, FormatError when it is not a JSON object.
+    static Settings FromFile(const std::string& path, std::string environmentPrefix);
+    // Settings with nothing from a file, only the environment.
+    static Settings FromEnvironment(std::string environmentPrefix);
+
+    // The environment variable wins over the file; an empty environment value counts as set.
+    std::optional<std::string> Get(const std::string& key) const;
+
+    // The installed settings; empty settings when none are installed.
+    static const Settings& Current();
+    // Installs settings (not owned); nullptr restores the empty settings.
+    static void SetCurrent(const Settings* settings);
+
+private:
+    std::map<std::string, std::string> _values;
+    std::string _environmentPrefix;
+};
+
+// Installs settings for the lifetime of this object, restoring the previous ones after.
+class ScopedSettings {
+public:
+    explicit ScopedSettings(const Settings& settings);
+    ~ScopedSettings();
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+private:
+    const Settings* _previous;
+};
+
+} // namespace vanta

@@ -1,0 +1,132 @@
+#include "WebRequestDriver.h"
+
+#include "WebRequest.h"
+
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace vanta {
+
+namespace {
+
+WebRequestDriver* installed = nullptr;
+
+void InitialiseLibcurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            throw InvalidOperationError("libcurl could not be initialised");
+        }
+        // Without the threaded resolver a host name lookup would stall the frame loop.
+        if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) == 0) {
+            ConsoleLog::LogWarning("libcurl resolves host names synchronously; slow lookups will stall frames");
+        }
+    });
+}
+
+} // namespace
+
+WebRequestDriver::WebRequestDriver() {
+    InitialiseLibcurlOnce();
+    _multi = curl_multi_init();
+    if (!_multi) {
+        throw InvalidOperationError("libcurl could not create a multi handle");
+    }
+}
+
+WebRequestDriver::~WebRequestDriver() {
+    for (WebRequest* request : _running) {
+        curl_multi_remove_handle(_multi, request->_handle);
+        request->ReleaseHandle();
+        request->Fail(WebRequestResult::ConnectionError, "The web request driver was shut down");
+        request->_state = WebRequest::State::Done;
+        request->_driver = nullptr;
+    }
+    for (const Completion& completion : _completions) {
+        completion.Request->_state = WebRequest::State::Done;
+        completion.Request->_driver = nullptr;
+    }
+    curl_multi_cleanup(_multi);
+    if (installed == this) {
+        installed = nullptr;
+    }
+}
+
+void WebRequestDriver::Poll() {
+    if (!_running.empty()) {
+        int stillRunning = 0;
+        curl_multi_perform(_multi, &stillRunning);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            WebRequest* request = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&request));
+            CURLcode code = message->data.result;
+            // message points into the handle's state, which removing the handle invalidates.
+            curl_multi_remove_handle(_multi, message->easy_handle);
+            _running.erase(request);
+            request->FinishTransfer(code);
+            QueueCompletion(*request);
+        }
+    }
+
+    // Completions queued from here on (by callbacks below) wait for the next poll.
+    const std::uint64_t end = _nextSequence;
+    while (!_completions.empty() && _completions.front().Sequence < end) {
+        WebRequest* request = _completions.front().Request;
+        _completions.pop_front();
+        request->Deliver();
+    }
+}
+
+void WebRequestDriver::Start(WebRequest& request) {
+    CURLMcode code = curl_multi_add_handle(_multi, request._handle);
+    if (code != CURLM_OK) {
+        request.ReleaseHandle();
+        request.Fail(WebRequestResult::ConnectionError, curl_multi_strerror(code));
+        QueueCompletion(request);
+        return;
+    }
+    _running.insert(&request);
+}
+
+void WebRequestDriver::Stop(WebRequest& request) {
+    if (_running.erase(&request) != 0) {
+        curl_multi_remove_handle(_multi, request._handle);
+    }
+}
+
+void WebRequestDriver::QueueCompletion(WebRequest& request) {
+    request._state = WebRequest::State::Finishing;
+    _completions.push_back({_nextSequence++, &request});
+}
+
+void WebRequestDriver::Forget(WebRequest& request) {
+    Stop(request);
+    _completions.erase(std::remove_if(_completions.begin(), _completions.end(),
+                                      [&](const Completion& completion) { return completion.Request == &request; }),
+                       _completions.end());
+}
+
+WebRequestDriver& WebRequestDriver::Current() {
+    if (installed) {
+        return *installed;
+    }
+    static WebRequestDriver processDefault;
+    return processDefault;
+}
+
+void WebRequestDriver::SetCurrent(WebRequestDriver* driver) { installed = driver; }
+
+ScopedWebRequestDriver::ScopedWebRequestDriver(WebRequestDriver& driver) : _previous(installed) { installed = &driver; }
+ScopedWebRequestDriver::~ScopedWebRequestDriver() { installed = _previous; }
+
+} // namespace vanta

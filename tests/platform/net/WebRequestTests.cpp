@@ -1,0 +1,383 @@
+#include "LocalHttpServer.h"
+#include "PollLoop.h"
+
+#include "platform/core/Errors.h"
+#include "platform/net/WebRequest.h"
+#include "platform/net/WebRequestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using vanta::WebRequest;
+using vanta::WebRequestResult;
+
+namespace {
+
+constexpr std::size_t TwentyMegabytes = 20u * 1024u * 1024u;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A socket bound on 127.0.0.1. Listening, it accepts connections into its backlog and never
+// answers; closed at once, it leaves a port where connections are refused.
+class RawSocket {
+public:
+    explicit RawSocket(bool listening) {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        if (listening) {
+            ::listen(_fd, 8);
+        } else {
+            ::close(_fd);
+            _fd = -1;
+        }
+    }
+    ~RawSocket() {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& server = _server.Server();
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("X-Multi", "a");
+            response.set_header("X-Multi", "b");
+            response.set_content("hello", "text/plain");
+        });
+        server.Get("/header", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.get_header_value("X-Token"), "text/plain");
+        });
+        auto echo = [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.method + ":" + request.body, "text/plain");
+        };
+        server.Post("/echo", echo);
+        server.Put("/echo", echo);
+        server.Patch("/echo", echo);
+        server.Delete("/echo", echo);
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("missing", "text/plain");
+        });
+        server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("X-First", "1");
+            response.set_redirect("/hello");
+        });
+        server.Get("/hold", [this](const httplib::Request&, httplib::Response& response) {
+            _server.HoldUntilReleased();
+            response.set_content("late", "text/plain");
+        });
+        server.Get("/port", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::to_string(request.remote_port), "text/plain");
+        });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(TwentyMegabytes, 'x'), "application/octet-stream");
+        });
+        server.Post("/size", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::to_string(request.body.size()), "text/plain");
+        });
+        _server.Start();
+    }
+
+    // Sends and polls until the request is done.
+    void Run(WebRequest& request, std::chrono::milliseconds limit = 10s) {
+        auto operation = request.Send();
+        ASSERT_TRUE(_loop.Until([&] { return operation->IsDone(); }, limit)) << request.Url();
+    }
+
+    // The server outlives the driver, whose end closes the kept-alive connections the server's
+    // threads would otherwise wait on.
+    vanta::testing::LocalHttpServer _server;
+    vanta::WebRequestDriver _driver;
+    vanta::ScopedWebRequestDriver _installed{_driver};
+    vanta::testing::PollLoop _loop{_driver};
+};
+
+TEST_F(WebRequestTest, GetCompletesInsidePollWithBodyAndRepeatedHeaders) {
+    WebRequest request(_server.Url("/hello"));
+    auto operation = request.Send();
+    int completions = 0;
+    operation->OnCompleted([&](vanta::AsyncOperation& done) {
+        ++completions;
+        EXPECT_EQ(&done, operation.get());
+    });
+    EXPECT_EQ(request.Result(), WebRequestResult::InProgress);
+    ASSERT_TRUE(_loop.Until([&] { return operation->IsDone(); }));
+
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(operation->Request(), &request);
+    EXPECT_EQ(request.Result(), WebRequestResult::Success);
+    EXPECT_EQ(request.ResponseCode(), 200);
+    EXPECT_FALSE(request.Error().has_value());
+    EXPECT_EQ(request.Text(), "hello");
+    EXPECT_EQ(request.DownloadedBytes(), 5u);
+    EXPECT_EQ(request.DownloadProgress(), 1.0f);
+    std::vector<std::string> multi;
+    for (const auto& [name, value] : request.ResponseHeaders()) {
+        if (name == "X-Multi") {
+            multi.push_back(value);
+        }
+    }
+    EXPECT_EQ(multi, (std::vector<std::string>{"a", "b"}));
+    _loop.Once();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(WebRequestTest, MethodsSendTheirBodiesAndContentTypes) {
+    struct Case {
+        std::string Method;
+        std::string Body;
+        std::string ContentType;
+    };
+    const Case cases[] = {
+        {"POST", R"({"a":1})", "application/json; charset=utf-8"},
+        {"POST", "", ""},
+        {"POST", "raw", ""},
+        {"PUT", "put body", "text/plain"},
+        {"PATCH", "p", "text/plain"},
+        {"DELETE", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Method + " '" + c.Body + "'");
+        WebRequest request(_server.Url("/echo"), c.Method);
+        request.SetUploadData(Bytes(c.Body), c.ContentType);
+        Run(request);
+        EXPECT_EQ(request.ResponseCode(), 200);
+        EXPECT_EQ(request.Text(), c.Method + ":" + c.Body);
+        const auto seen = _server.Seen().back();
+        auto contentType = seen.Headers.find("Content-Type");
+        if (c.ContentType.empty()) {
+            EXPECT_EQ(contentType, seen.Headers.end()) << contentType->second;
+        } else {
+            ASSERT_NE(contentType, seen.Headers.end());
+            EXPECT_EQ(contentType->second, c.ContentType);
+        }
+    }
+}
+
+TEST_F(WebRequestTest, HeadHasHeadersButNoBody) {
+    WebRequest request(_server.Url("/hello"), "HEAD");
+    Run(request);
+    EXPECT_EQ(request.Result(), WebRequestResult::Success);
+    EXPECT_EQ(request.ResponseCode(), 200);
+    EXPECT_TRUE(request.Data().empty());
+    EXPECT_EQ(_server.Seen().back().Method, "HEAD");
+}
+
+TEST_F(WebRequestTest, RequestHeaderIsSentOnceWithItsLastValue) {
+    WebRequest request(_server.Url("/header"));
+    request.SetRequestHeader("X-Token", "first");
+    request.SetRequestHeader("x-token", "second");
+    Run(request);
+    EXPECT_EQ(request.Text(), "second");
+    const auto headers = _server.Seen().back().Headers;
+    EXPECT_EQ(headers.count("X-Token"), 1u);
+}
+
+TEST_F(WebRequestTest, UnsafeMethodsHeadersAndTimeoutsAreRejected) {
+    EXPECT_THROW(WebRequest("http://127.0.0.1/", "GET /x HTTP/1.1\r\nX:"), vanta::ArgumentError);
+    EXPECT_THROW(WebRequest("http://127.0.0.1/", ""), vanta::ArgumentError);
+    WebRequest request("http://127.0.0.1/");
+    const std::pair<std::string, std::string> badHeaders[] = {
+        {"X-A", "v\r\nX-Injected: 1"}, {"X-A", "v\nx"}, {"X A", "v"}, {"X-A:", "v"}, {"", "v"}};
+    for (const auto& [name, value] : badHeaders) {
+        EXPECT_THROW(request.SetRequestHeader(name, value), vanta::ArgumentError) << name;
+    }
+    EXPECT_THROW(request.SetUploadData({}, "text/plain\r\nX-Injected: 1"), vanta::ArgumentError);
+    EXPECT_THROW(request.SetTimeout(-1), vanta::ArgumentOutOfRangeError);
+}
+
+TEST_F(WebRequestTest, NotFoundIsAProtocolErrorThatKeepsItsBody) {
+    WebRequest request(_server.Url("/missing"));
+    Run(request);
+    EXPECT_EQ(request.Result(), WebRequestResult::ProtocolError);
+    EXPECT_EQ(request.ResponseCode(), 404);
+    EXPECT_EQ(request.Text(), "missing");
+    EXPECT_EQ(request.Error(), std::optional<std::string>("HTTP/1.1 404 Not Found"));
+}
+
+TEST_F(WebRequestTest, RedirectIsFollowedAndOnlyTheFinalHeadersAreKept) {
+    WebRequest request(_server.Url("/moved"));
+    Run(request);
+    EXPECT_EQ(request.ResponseCode(), 200);
+    EXPECT_EQ(request.Text(), "hello");
+    for (const auto& header : request.ResponseHeaders()) {
+        EXPECT_NE(header.first, "X-First");
+    }
+}
+
+TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
+    RawSocket silent(true);
+    WebRequest request(silent.Url());
+    request.SetTimeout(1);
+    auto start = std::chrono::steady_clock::now();
+    Run(request);
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request.ResponseCode(), 0);
+    EXPECT_NE(request.Error().value_or("").find("timed out"), std::string::npos) << request.Error().value_or("");
+    EXPECT_GE(elapsed, 900ms);
+    EXPECT_LT(_loop.LongestPoll, 100ms);
+}
+
+TEST_F(WebRequestTest, TransportFailuresCompleteAsConnectionErrors) {
+    RawSocket refused(false);
+    const std::string urls[] = {refused.Url(), "http://no-such-host.invalid/", "ftp://127.0.0.1/", "not a url"};
+    for (const auto& url : urls) {
+        SCOPED_TRACE(url);
+        WebRequest request(url);
+        request.SetTimeout(10);
+        Run(request, 15s);
+        EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request.ResponseCode(), 0);
+        EXPECT_FALSE(request.Error().value_or("").empty());
+    }
+    EXPECT_LT(_loop.LongestPoll, 100ms);
+}
+
+TEST_F(WebRequestTest, AbortBeforeSendNeverReachesTheServer) {
+    WebRequest request(_server.Url("/hello"));
+    request.Abort();
+    auto operation = request.Send();
+    EXPECT_EQ(_driver.RunningTransfers(), 0u);
+    EXPECT_FALSE(operation->IsDone());
+    _loop.Once();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request.Error(), std::optional<std::string>("Request aborted"));
+    EXPECT_TRUE(_server.Seen().empty());
+}
+
+TEST_F(WebRequestTest, AbortDuringRequestCompletesOnTheNextPollNotInsideAbort) {
+    WebRequest request(_server.Url("/hold"));
+    auto operation = request.Send();
+    ASSERT_TRUE(_loop.Until([&] { return _server.Held() == 1; }));
+    ASSERT_FALSE(operation->IsDone());
+    int completions = 0;
+    operation->OnCompleted([&](vanta::AsyncOperation&) { ++completions; });
+
+    request.Abort();
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(_driver.RunningTransfers(), 0u);
+    _loop.Once();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request.ResponseCode(), 0);
+    EXPECT_EQ(request.Error(), std::optional<std::string>("Request aborted"));
+    request.Abort();
+    _loop.Once();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(WebRequestTest, ReleaseDuringRequestRunsNoCallback) {
+    int held = 0;
+    for (bool byDestructor : {false, true}) {
+        SCOPED_TRACE(byDestructor ? "destructor" : "Dispose");
+        auto request = std::make_unique<WebRequest>(_server.Url("/hold"));
+        auto operation = request->Send();
+        bool called = false;
+        operation->OnCompleted([&](vanta::AsyncOperation&) { called = true; });
+        ++held;
+        ASSERT_TRUE(_loop.Until([&] { return _server.Held() == held; }));
+        if (byDestructor) {
+            request.reset();
+        } else {
+            request->Dispose();
+            EXPECT_THROW(request->Send(), vanta::ObjectDisposedError);
+        }
+        EXPECT_EQ(operation->Request(), nullptr);
+        EXPECT_EQ(_driver.RunningTransfers(), 0u);
+        _loop.Until([&] { return false; }, 100ms);
+        EXPECT_FALSE(called);
+        EXPECT_FALSE(operation->IsDone());
+    }
+}
+
+TEST_F(WebRequestTest, ReleasingAFinishedRequestBeforeDeliveryDropsItsCallback) {
+    WebRequest first(_server.Url("/hello"));
+    WebRequest second(_server.Url("/hello"));
+    first.Abort();
+    second.Abort();
+    auto firstOperation = first.Send();
+    auto secondOperation = second.Send();
+    bool secondCalled = false;
+    firstOperation->OnCompleted([&](vanta::AsyncOperation&) { second.Dispose(); });
+    secondOperation->OnCompleted([&](vanta::AsyncOperation&) { secondCalled = true; });
+    _loop.Once();
+    _loop.Once();
+    EXPECT_TRUE(firstOperation->IsDone());
+    EXPECT_FALSE(secondCalled);
+}
+
+TEST_F(WebRequestTest, SequentialRequestsToOneHostReuseTheConnection) {
+    WebRequest first(_server.Url("/port"));
+    Run(first);
+    WebRequest second(_server.Url("/port"));
+    Run(second);
+    ASSERT_EQ(first.ResponseCode(), 200);
+    EXPECT_EQ(first.Text(), second.Text());
+}
+
+TEST_F(WebRequestTest, TwentyMegabyteBodiesKeepEveryPollShort) {
+    WebRequest upload(_server.Url("/size"), "POST");
+    upload.SetUploadData(std::vector<std::uint8_t>(TwentyMegabytes, 'y'), "application/octet-stream");
+    WebRequest download(_server.Url("/big"));
+    auto uploaded = upload.Send();
+    auto downloaded = download.Send();
+    ASSERT_TRUE(_loop.Until([&] { return uploaded->IsDone() && downloaded->IsDone(); }, 60s));
+
+    EXPECT_EQ(upload.Text(), std::to_string(TwentyMegabytes));
+    EXPECT_EQ(upload.UploadProgress(), 1.0f);
+    EXPECT_EQ(download.DownloadedBytes(), TwentyMegabytes);
+    EXPECT_GT(_loop.Polls, 2);
+    EXPECT_LT(_loop.LongestPoll, 100ms);
+}
+
+TEST_F(WebRequestTest, ARequestIsSentOnceAndNotChangedAfterwards) {
+    WebRequest request(_server.Url("/hello"));
+    Run(request);
+    EXPECT_THROW(request.Send(), vanta::InvalidOperationError);
+    EXPECT_THROW(request.SetRequestHeader("X-A", "b"), vanta::InvalidOperationError);
+    EXPECT_THROW(request.SetTimeout(3), vanta::InvalidOperationError);
+}
+
+TEST(WebRequestDriverTest, DestroyedDriverEndsItsRequestsWithoutCallbacks) {
+    vanta::testing::LocalHttpServer server;
+    server.Server().Get("/hold", [&](const httplib::Request&, httplib::Response&) { server.HoldUntilReleased(); });
+    server.Start();
+    WebRequest request(server.Url("/hold"));
+    std::shared_ptr<vanta::WebRequestAsyncOperation> operation;
+    bool called = false;
+    {
+        vanta::WebRequestDriver driver;
+        vanta::ScopedWebRequestDriver installed(driver);
+        operation = request.Send();
+        operation->OnCompleted([&](vanta::AsyncOperation&) { called = true; });
+        driver.Poll();
+    }
+    EXPECT_TRUE(request.IsDone());
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_FALSE(called);
+}
+
+} // namespace
