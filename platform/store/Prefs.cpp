@@ -1,0 +1,41 @@
+#include "Prefs.h"
+
+#include "platform/core/Errors.h"
+
+namespace vanta {
+
+namespace {
+
+KeyValueStore* installed = nullptr;
+
+KeyValueStore& Store() {
+    if (!installed) {
+        throw InvalidOperationError("No key-value store is installed; call Prefs::Install first.");
+    }
+    return *installed;
+}
+
+} // namespace
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return Store().GetString(key, defaultValue);
+}
+
+std::int64_t Prefs::GetInt(const std::string& key, std::int64_t defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+
+bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+void Prefs::SetString(const std::string& key, std::string value) { Store().SetString(key, std::move(value)); }
+void Prefs::SetInt(const std::string& key, std::int64_t value) { Store().SetInt(key, value); }
+void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void Prefs::DeleteAll() { Store().DeleteAll(); }
+void Prefs::Save() { Store().Flush(); }
+
+void Prefs::Install(KeyValueStore* store) { installed = store; }
+KeyValueStore* Prefs::Installed() { return installed; }
+
+ScopedPrefs::ScopedPrefs(KeyValueStore& store) : _previous(installed) { installed = &store; }
+ScopedPrefs::~ScopedPrefs() { installed = _previous; }
+
+} // namespace vanta

@@ -1,0 +1,37 @@
+#pragma once
+// The process-wide key-value store the game's code reads and writes, over an installed store,
+// the way Clock serves time. Every call throws InvalidOperationError while no store is installed.
+#include "KeyValueStore.h"
+
+namespace vanta {
+
+class Prefs {
+public:
+    static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    static std::int64_t GetInt(const std::string& key, std::int64_t defaultValue = 0);
+    static bool HasKey(const std::string& key);
+    static void SetString(const std::string& key, std::string value);
+    static void SetInt(const std::string& key, std::int64_t value);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Flushes the installed store.
+    static void Save();
+
+    // Installs a store (not owned); nullptr uninstalls.
+    static void Install(KeyValueStore* store);
+    static KeyValueStore* Installed();
+};
+
+// Installs a store for the lifetime of this object, restoring the previous one after.
+class ScopedPrefs {
+public:
+    explicit ScopedPrefs(KeyValueStore& store);
+    ~ScopedPrefs();
+    ScopedPrefs(const ScopedPrefs&) = delete;
+    ScopedPrefs& operator=(const ScopedPrefs&) = delete;
+
+private:
+    KeyValueStore* _previous;
+};
+
+} // namespace vanta
