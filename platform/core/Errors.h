@@ -95,6 +95,11 @@ public:
     explicit FormatError(const std::string& message = "Input string was not in a correct format.") : Error(message) {}
 };
 
+class InvalidCastError : public Error {
+public:
+    explicit InvalidCastError(const std::string& message = "Specified cast is not valid.") : Error(message) {}
+};
+
 class IOError : public Error {
 public:
     explicit IOError(const std::string& message) : Error(message) {}
