@@ -1,0 +1,208 @@
+// Task costs against plain callbacks, with heap allocations counted per operation.
+#include "sdk/tasks/ZeloTasks.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/WorkQueue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace korvane::tessel::zelotasks;
+
+namespace {
+
+long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+
+void ReportAllocations(benchmark::State& state, long long allocations, long long operations) {
+    state.counters["allocs_per_op"] = static_cast<double>(allocations) / static_cast<double>(operations);
+}
+
+// Baseline: a std::function built and called.
+void BM_Baseline_StdFunctionCall(benchmark::State& state) {
+    int counter = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        std::function<void()> callback = [&counter] { ++counter; };
+        benchmark::DoNotOptimize(callback);
+        callback();
+        allocations += Allocations() - before;
+    }
+    benchmark::DoNotOptimize(counter);
+    ReportAllocations(state, allocations, state.iterations());
+}
+BENCHMARK(BM_Baseline_StdFunctionCall);
+
+// A pending task, one Then link on it, resolved.
+void BM_ThenLinkResolved(benchmark::State& state) {
+    int counter = 0;
+    long long linkAllocations = 0;
+    for (auto _ : state) {
+        ZeloTaskCompletionSource<> source;
+        const long long before = Allocations();
+        auto link = source.Task()->Then([&counter] { ++counter; });
+        source.Resolve();
+        linkAllocations += Allocations() - before;
+        benchmark::DoNotOptimize(link);
+    }
+    benchmark::DoNotOptimize(counter);
+    ReportAllocations(state, linkAllocations, state.iterations());
+}
+BENCHMARK(BM_ThenLinkResolved);
+
+// Done and Fail on a completed task: no allocation at all.
+void BM_DoneFailOnCompletedTask(benchmark::State& state) {
+    auto resolved = ZeloTasksUtilities::CompletedTask();
+    auto rejected = ZeloTasksUtilities::CanceledTask();
+    int counter = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        resolved->Done([&counter] { ++counter; })->Fail([&counter](std::exception_ptr) { ++counter; });
+        rejected->Done([&counter] { ++counter; })->Fail([&counter](std::exception_ptr) { ++counter; });
+        allocations += Allocations() - before;
+    }
+    benchmark::DoNotOptimize(counter);
+    ReportAllocations(state, allocations, state.iterations() * 4);
+}
+BENCHMARK(BM_DoneFailOnCompletedTask);
+
+// Baseline: a raw callback stored and later called.
+void BM_Baseline_RawCallbackStoredAndCalled(benchmark::State& state) {
+    int counter = 0;
+    std::vector<std::function<void()>> pending;
+    pending.reserve(1);
+    for (auto _ : state) {
+        pending.emplace_back([&counter] { ++counter; });
+        pending.back()();
+        pending.clear();
+    }
+    benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_Baseline_RawCallbackStoredAndCalled);
+
+IZeloTaskPtr<int> AwaitOnce(IZeloTaskPtr<int> task) {
+    int value = co_await task;
+    co_return value + 1;
+}
+
+// A coroutine awaiting a pending task, resumed by its resolve.
+void BM_CoroutineAwaitPendingTask(benchmark::State& state) {
+    long long methodAllocations = 0;
+    for (auto _ : state) {
+        ZeloTaskCompletionSource<int> source;
+        const long long before = Allocations();
+        auto method = AwaitOnce(source.ResultTask());
+        source.SetValue(1);
+        methodAllocations += Allocations() - before;
+        benchmark::DoNotOptimize(method);
+    }
+    ReportAllocations(state, methodAllocations, state.iterations());
+}
+BENCHMARK(BM_CoroutineAwaitPendingTask);
+
+IZeloTaskPtr<int> AwaitMany(const std::vector<ZeloTaskCompletionSource<int>>& sources) {
+    int sum = 0;
+    for (const auto& source : sources) {
+        sum += co_await source.ResultTask();
+    }
+    co_return sum;
+}
+
+// Suspensions after the first allocate nothing more: allocations per method for 16 suspensions.
+void BM_CoroutineSixteenSuspensions(benchmark::State& state) {
+    long long methodAllocations = 0;
+    for (auto _ : state) {
+        std::vector<ZeloTaskCompletionSource<int>> sources(16);
+        const long long before = Allocations();
+        auto method = AwaitMany(sources);
+        for (auto& source : sources) {
+            source.SetValue(1);
+        }
+        methodAllocations += Allocations() - before;
+        benchmark::DoNotOptimize(method);
+    }
+    ReportAllocations(state, methodAllocations, state.iterations());
+}
+BENCHMARK(BM_CoroutineSixteenSuspensions);
+
+// Baseline for WaitAll: 1 000 tasks resolved, each with one Done callback.
+void BM_Baseline_Resolve1000TasksWithDone(benchmark::State& state) {
+    int counter = 0;
+    for (auto _ : state) {
+        std::vector<ZeloTaskCompletionSource<>> sources(1000);
+        for (auto& source : sources) {
+            source.Task()->Done([&counter] { ++counter; });
+        }
+        for (auto& source : sources) {
+            source.Resolve();
+        }
+    }
+    benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_Baseline_Resolve1000TasksWithDone);
+
+void BM_WaitAll1000(benchmark::State& state) {
+    long long waitAllocations = 0;
+    for (auto _ : state) {
+        std::vector<ZeloTaskCompletionSource<>> sources(1000);
+        std::vector<IZeloTaskPtr<>> tasks;
+        tasks.reserve(sources.size());
+        for (auto& source : sources) {
+            tasks.push_back(source.Task());
+        }
+        const long long before = Allocations();
+        auto all = ZeloTasksUtilities::WaitAll(tasks);
+        for (auto& source : sources) {
+            source.Resolve();
+        }
+        waitAllocations += Allocations() - before;
+        benchmark::DoNotOptimize(all);
+    }
+    ReportAllocations(state, waitAllocations, state.iterations());
+}
+BENCHMARK(BM_WaitAll1000);
+
+// A delay ticking through frames: allocations per frame once it runs.
+void BM_DelayTickPerFrame(benchmark::State& state) {
+    vanta::VirtualClock clock;
+    vanta::FrameWorkQueue queue;
+    vanta::ScopedClock scopedClock(clock);
+    vanta::ScopedWorkQueue scopedQueue(queue);
+    auto delay = ZeloTasksUtilities::Delay(vanta::TimeSpan::FromDays(3650));
+    queue.Drain();
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        clock.Advance(vanta::TimeSpan::FromMilliseconds(16));
+        queue.Drain();
+        allocations += Allocations() - before;
+    }
+    ReportAllocations(state, allocations, state.iterations());
+    delay->Dispose();
+    queue.Drain();
+}
+BENCHMARK(BM_DelayTickPerFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#pragma once
+// Awaiting a task inside an async method: a completed task does not suspend; a pending one
+// resumes the method inside its completion, and a rejection rethrows the error object.
+#include "platform/core/Errors.h"
+#include "sdk/tasks/detail/IZeloTaskDecl.h"
+#include "sdk/tasks/detail/AsyncMethodCore.h"
+#include "sdk/tasks/detail/TaskAccess.h"
+
+#include <coroutine>
+
+namespace korvane::tessel::zelotasks {
+
+// The awaiter is itself the registration on the awaited task, so suspending allocates nothing.
+template <typename T>
+class ZeloTaskAwaiter final : private detail::CallbackNode {
+public:
+    ZeloTaskAwaiter(IZeloTaskPtr<T> task, detail::AsyncMethodCore& method)
+        : CallbackNode(true, true), _task(std::move(task)), _method(&method) {}
+
+    bool await_ready() const {
+        if (!_task) {
+            throw vanta::NullReferenceError();
+        }
+        return _task->Status() != ZeloTaskStatus::Pending;
+    }
+    void await_suspend(std::coroutine_handle<>) {
+        _method->Hold();
+        detail::TaskAccess::Register(*_task, this, detail::DispatchMode::Now);
+    }
+    auto await_resume() const {
+        if constexpr (std::is_void_v<T>) {
+            _task->ThrowIfError();
+        } else {
+            return T(_task->Result());
+        }
+    }
+
+private:
+    void Fire(IZeloTask<void>&, bool run) override {
+        detail::AsyncMethodCore* method = _method; // this awaiter ends inside the resumption
+        if (run) {
+            method->ResumeHeld(true);
+        } else {
+            method->ReleaseHeld();
+        }
+    }
+
+    IZeloTaskPtr<T> _task;
+    detail::AsyncMethodCore* _method;
+};
+
+} // namespace korvane::tessel::zelotasks

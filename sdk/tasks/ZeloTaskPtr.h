@@ -1,0 +1,93 @@
+#pragma once
+// Tasks are shared through an intrusive count: the count lives in the task, so sharing a task
+// never allocates and a coroutine frame can be its own task.
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace korvane::tessel::zelotasks {
+
+namespace detail {
+
+class RefCounted {
+public:
+    RefCounted() = default;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+
+    void AddRef() const { ++_refCount; }
+    // Destruction of a chain of tasks (each holding the next) runs as a loop, not a recursion.
+    void ReleaseRef() const {
+        if (--_refCount == 0) {
+            DestroyDeferred(const_cast<RefCounted*>(this));
+        }
+    }
+
+protected:
+    virtual ~RefCounted() = default;
+    // Frees the object; a coroutine frame overrides this to destroy its frame.
+    virtual void DestroySelf() { delete this; }
+
+private:
+    static void DestroyDeferred(RefCounted* object);
+    mutable std::uint32_t _refCount = 0;
+    RefCounted* _nextToDestroy = nullptr;
+};
+
+} // namespace detail
+
+template <typename I>
+class ZeloTaskPtr {
+public:
+    ZeloTaskPtr() = default;
+    ZeloTaskPtr(std::nullptr_t) {}
+    // Takes a new reference.
+    explicit ZeloTaskPtr(I* task) : _task(task) {
+        if (_task) {
+            _task->AddRef();
+        }
+    }
+    ZeloTaskPtr(const ZeloTaskPtr& other) : ZeloTaskPtr(other._task) {}
+    ZeloTaskPtr(ZeloTaskPtr&& other) noexcept : _task(std::exchange(other._task, nullptr)) {}
+    template <typename J, typename = std::enable_if_t<std::is_convertible_v<J*, I*>>>
+    ZeloTaskPtr(const ZeloTaskPtr<J>& other) : ZeloTaskPtr(static_cast<I*>(other.Get())) {}
+    template <typename J, typename = std::enable_if_t<std::is_convertible_v<J*, I*>>>
+    ZeloTaskPtr(ZeloTaskPtr<J>&& other) noexcept : _task(other.Detach()) {}
+    ~ZeloTaskPtr() {
+        if (_task) {
+            _task->ReleaseRef();
+        }
+    }
+    ZeloTaskPtr& operator=(ZeloTaskPtr other) noexcept {
+        std::swap(_task, other._task);
+        return *this;
+    }
+
+    // Takes over a reference that the caller already owns.
+    static ZeloTaskPtr Adopt(I* task) {
+        ZeloTaskPtr result;
+        result._task = task;
+        return result;
+    }
+    I* Detach() { return std::exchange(_task, nullptr); }
+
+    I* Get() const { return _task; }
+    I* operator->() const { return _task; }
+    I& operator*() const { return *_task; }
+    explicit operator bool() const { return _task != nullptr; }
+    template <typename J>
+    bool operator==(const ZeloTaskPtr<J>& other) const {
+        if constexpr (std::is_convertible_v<J*, I*>) {
+            return _task == static_cast<I*>(other.Get());
+        } else {
+            static_assert(std::is_convertible_v<I*, J*>, "unrelated task types");
+            return static_cast<J*>(_task) == other.Get();
+        }
+    }
+    bool operator==(std::nullptr_t) const { return _task == nullptr; }
+
+private:
+    I* _task = nullptr;
+};
+
+} // namespace korvane::tessel::zelotasks

@@ -1,0 +1,24 @@
+#pragma once
+// Runs the callbacks of completed tasks. Completion is depth-first: the callbacks of a task that
+// completes inside a callback run before the next callback of the outer task. A completion done
+// as the last step of a library callback (a continuation adopting an outcome, an async method
+// returning) is stacked on the running dispatch instead of nesting a new one: the order is the
+// same, and a chain of any length runs in constant stack depth.
+#include "sdk/tasks/ZeloTaskPtr.h"
+#include "sdk/tasks/detail/CallbackNode.h"
+
+namespace korvane::tessel::zelotasks::detail {
+
+enum class DispatchMode {
+    Now,  // the caller goes on after this call and expects every callback to have run
+    Tail, // the caller is a library callback that returns right after this call
+};
+
+class CallbackDispatcher {
+public:
+    // Runs the list of the completed `source` (registration order). When a callback throws, the
+    // callbacks after it are released without running and the error propagates.
+    static void Run(IZeloTask<void>& source, CallbackNode* head, DispatchMode mode);
+};
+
+} // namespace korvane::tessel::zelotasks::detail

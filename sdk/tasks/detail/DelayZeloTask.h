@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/core/Cancellation.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/TimeSpan.h"
+#include "sdk/tasks/detail/ZeloTask.h"
+
+namespace korvane::tessel::zelotasks::detail {
+
+template <typename Task>
+void PostTick(Task* task);
+
+// Resolves on the first tick that finds the local clock at or past the end time; ticks once at
+// creation, then once per frame through the main-thread queue.
+class DelayZeloTask final : public ZeloTask<void> {
+public:
+    static IZeloTaskPtr<> Create(vanta::TimeSpan time, const vanta::CancellationToken& token);
+
+private:
+    template <typename Task>
+    friend void PostTick(Task* task);
+    explicit DelayZeloTask(vanta::DateTime endTime) : _endTime(endTime) {}
+    // `task` comes with one reference, which a re-post hands on.
+    static void Tick(DelayZeloTask* task);
+
+    vanta::DateTime _endTime;
+    vanta::CancellationTokenRegistration _registration;
+};
+
+} // namespace korvane::tessel::zelotasks::detail

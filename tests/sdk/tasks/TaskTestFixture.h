@@ -1,0 +1,44 @@
+#pragma once
+// Installs a frame queue and a virtual clock; RunFrames advances one frame step per frame.
+#include "platform/core/Clock.h"
+#include "platform/core/WorkQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <string>
+
+class TaskTestFixture : public ::testing::Test {
+protected:
+    void RunFrames(int count, vanta::TimeSpan step = vanta::TimeSpan::FromMilliseconds(1000.0 / 60)) {
+        for (int i = 0; i < count; ++i) {
+            Clock.Advance(step);
+            Queue.Drain();
+        }
+    }
+    void RunFor(vanta::TimeSpan span) {
+        const vanta::DateTime end = Clock.UtcNow() + span;
+        while (Clock.UtcNow() < end) {
+            RunFrames(1);
+        }
+    }
+
+    vanta::VirtualClock Clock;
+    vanta::FrameWorkQueue Queue;
+
+private:
+    vanta::ScopedClock _clock{Clock};
+    vanta::ScopedWorkQueue _queue{Queue};
+};
+
+// The message of a captured error, and whether it is of kind E.
+template <typename E>
+bool IsKind(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const E&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
