@@ -1,0 +1,9 @@
+#include "game/GameComponents.h"
+
+#include "game/composition/DIService.h"
+#include "game/composition/SceneletEvents.h"
+
+void RegisterGameComponents(vanta::ComponentRegistry& registry) {
+    registry.Register<DIService>("DIService");
+    registry.Register<SceneletEvents>("SceneletEvents");
+}

@@ -1,0 +1,16 @@
+#include "game/composition/InitDiConfigurationModule.h"
+
+#include "game/models/CoinsModel.h"
+#include "game/models/GameSettingsModel.h"
+#include "game/models/LevelModel.h"
+
+void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
+    builder.Register<GameSettingsModel>().Singleton().OnCreated(
+        [](GameSettingsModel& model) { model.Load(); });
+    builder.Register<CoinsModel>().Singleton().OnCreated([](CoinsModel& model) { model.Load(); });
+    builder.Register<LevelModel>().Singleton().OnCreated([](LevelModel& model) { model.Load(); });
+}
+
+void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& container) {
+    // Services that must exist before anything asks for them are resolved here, in start-up order.
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "game/composition/IDiConfigurationModule.h"
+
+// The start-up registrations of the root container, in start-up order; all singletons, the
+// models loading themselves when first requested.
+class InitDiConfigurationModule final : public IDiConfigurationModule {
+public:
+    void Configure(vanta::ContainerBuilder& builder) override;
+    void ForceCreateInstances(vanta::DiContainer& container) override;
+};

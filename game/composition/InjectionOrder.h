@@ -1,0 +1,4 @@
+#pragma once
+#include <cstdint>
+
+enum class InjectionOrder : std::int32_t { DefaultOrder = 0 };

@@ -1,0 +1,39 @@
+#pragma once
+// A player model stored as one JSON document under its own key in the key-value store. The
+// model in memory is the truth; every change saves the whole document and flushes the store.
+#include "sdk/serialization/TesselJsonSerializer.h"
+
+#include <string>
+
+class BaseModel {
+public:
+    virtual ~BaseModel() = default;
+
+    virtual std::string GetPrefsKey() const = 0;
+    // Sets every stored field to its default.
+    virtual void InitByDefaultValues() = 0;
+
+    // Fills the model from its stored document. Nothing stored: defaults, saved at once. An
+    // unreadable document: an error line and defaults in memory, with the stored text left alone.
+    void Load();
+    void Save();
+
+protected:
+    virtual std::string ToJson() const = 0;
+    // Throws when the text cannot be read into the model.
+    virtual void FillFromJson(const std::string& text) = 0;
+};
+
+// The document of a model class is its Fields table: fields in declaration order, then its
+// read-only properties.
+template <typename TModel> class MappedModel : public BaseModel {
+protected:
+    std::string ToJson() const final {
+        return korvane::tessel::serialization::TesselJsonSerializer(false).SerializeString(
+            static_cast<const TModel&>(*this));
+    }
+    void FillFromJson(const std::string& text) final {
+        korvane::tessel::serialization::TesselJsonSerializer(false).Populate(text,
+                                                                             static_cast<TModel&>(*this));
+    }
+};

@@ -1,0 +1,25 @@
+#include "game/models/GameSettingsModel.h"
+
+void GameSettingsModel::InitByDefaultValues() {
+    SoundEnabled = true;
+    MusicEnabled = true;
+    VibroEnabled = true;
+}
+
+void GameSettingsModel::ChangeSound(bool newState) {
+    SoundEnabled = newState;
+    Save();
+    SettingsUpdatedEvent.Invoke();
+}
+
+void GameSettingsModel::ChangeMusic(bool newState) {
+    MusicEnabled = newState;
+    Save();
+    SettingsUpdatedEvent.Invoke();
+}
+
+void GameSettingsModel::ChangeVibro(bool newState) {
+    VibroEnabled = newState;
+    Save();
+    SettingsUpdatedEvent.Invoke();
+}

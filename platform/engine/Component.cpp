@@ -1,0 +1,35 @@
+#include "Component.h"
+
+#include "Engine.h"
+#include "SceneObject.h"
+
+namespace vanta {
+
+const std::string& Component::Name() const {
+    return _owner->Name();
+}
+
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (!_owner || !_owner->_live) {
+        return;
+    }
+    if (enabled) {
+        _owner->GetEngine().Activate(*this);
+    } else {
+        _owner->GetEngine().Deactivate(*this);
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _owner && _owner->ActiveInHierarchy();
+}
+
+} // namespace vanta

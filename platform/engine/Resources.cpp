@@ -1,0 +1,72 @@
+#include "Resources.h"
+
+#include "Engine.h"
+#include "platform/core/ConsoleLog.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+namespace vanta {
+
+namespace {
+// The file for a resource name, or empty when there is none or the name leaves the assets folder.
+std::filesystem::path Locate(const std::string& name, std::initializer_list<const char*> extensions) {
+    std::filesystem::path relative(name);
+    if (name.empty() || relative.is_absolute()) {
+        return {};
+    }
+    for (const auto& part : relative) {
+        if (part == "..") {
+            return {};
+        }
+    }
+    const std::filesystem::path base = Engine::Current().AssetsDirectory() / relative;
+    for (const char* extension : extensions) {
+        std::filesystem::path candidate = base;
+        candidate += extension;
+        if (std::filesystem::is_regular_file(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+} // namespace
+
+std::shared_ptr<const TextAsset> Resources::LoadText(const std::string& name) {
+    auto file = Locate(name, {"", ".json", ".txt"});
+    if (file.empty()) {
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        ConsoleLog::LogError("Cannot read the resource '" + name + "'.");
+        return nullptr;
+    }
+    return std::make_shared<const TextAsset>(name, text.str());
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& name) {
+    auto file = Locate(name, {".png", ""});
+    if (file.empty()) {
+        return nullptr;
+    }
+    try {
+        return std::make_shared<const Sprite>(name, std::make_shared<const Image>(Image::LoadPng(file)));
+    } catch (const Error& error) {
+        ConsoleLog::LogError("Cannot load the sprite '" + name + "': " + error.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadTextAsync(const std::string& name) {
+    return Engine::Current().LoadResourceAsync(name, false);
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadSpriteAsync(const std::string& name) {
+    return Engine::Current().LoadResourceAsync(name, true);
+}
+
+} // namespace vanta

@@ -1,0 +1,59 @@
+#pragma once
+// Turns the engine's primary pointer into UI pointer events each frame. The target under the
+// pointer is the front-most raycast graphic (see UiDrawList) whose canvas groups let raycasts
+// through. A press goes to the hit object's nearest pointer-down or click handler; a release
+// there without a drag is a click. Once the pointer has moved DragThreshold pixels from where
+// it went down, the drag handler found at the press gets begin drag, then a drag each frame the
+// pointer moves, then end drag at the release. Hover follows the pressed pointer, as on a
+// touch screen: enter on the press and while moving over other objects, exit at the release.
+#include "Graphic.h"
+#include "PointerEventData.h"
+#include "platform/core/Event.h"
+
+#include <string>
+
+namespace vanta {
+class Engine;
+class SceneObject;
+} // namespace vanta
+
+namespace vanta::ui {
+
+class EventSystem {
+public:
+    // Runs Process() at every frame of the engine from now until destroyed.
+    explicit EventSystem(Engine& engine);
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    float DragThreshold() const { return _dragThreshold; }
+    void SetDragThreshold(float pixels) { _dragThreshold = pixels; }
+
+    // Reads this frame's pointer state and delivers the events it makes.
+    void Process();
+    // The front-most raycast target at a screen position, or nullptr.
+    Graphic* Raycast(Vector2 screenPosition) const;
+    // Presses and releases the control on the object at a path ("Canvas/Menu/Play"), or the
+    // active object of that name, as a tap on it would. Throws ArgumentError when no object
+    // is there or it has no control, InvalidOperationError when it is inactive or not
+    // interactable.
+    void Press(const std::string& pathOrName);
+
+    const PointerEventData& Pointer() const { return _pointer; }
+
+private:
+    void PointerPressed(Vector2 position);
+    void PointerMoved(Vector2 position);
+    void PointerReleased(Vector2 position);
+    void Hover(SceneObject* target);
+    SceneObject* HitObject(Vector2 position) const;
+
+    Engine& _engine;
+    SubscriptionId _hook;
+    float _dragThreshold = 10;
+    bool _pressed = false;
+    PointerEventData _pointer;
+};
+
+} // namespace vanta::ui

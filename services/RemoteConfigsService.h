@@ -1,0 +1,64 @@
+#pragma once
+#include "game/models/GameConfigs.h"
+#include "sdk/tasks/IZeloTask.h"
+#include "sdk/tasks/ZeloTaskCompletionSource.h"
+#include "services/ApplicationUpdatedService.h"
+#include "services/ChestsConfig.h"
+#include "services/PeriodicGiftConfig.h"
+#include "services/SkinCollectionConfig.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vanta {
+class WebRequest;
+}
+
+// The four balance configurations. They come from the copy stored by the last download or,
+// without one, from the built-in document, and UpdateConfigs downloads them again. Readers
+// take the public fields whenever they need a value, so a new configuration is seen at once.
+class RemoteConfigsService {
+public:
+    static constexpr const char* CONFIG_FROM_RESOURCES_PATH = "config";
+    static constexpr const char* CONFIG_FROM_PREFS_KEY = "savedconfigs";
+
+    // Never fails on a bad document: it is logged, and what was applied before the fault stays.
+    explicit RemoteConfigsService(
+        const std::shared_ptr<ApplicationUpdatedService>& applicationUpdatedService);
+    // Downloads still running are dropped; their tasks fail with a disposed-object error.
+    ~RemoteConfigsService();
+    RemoteConfigsService(const RemoteConfigsService&) = delete;
+    RemoteConfigsService& operator=(const RemoteConfigsService&) = delete;
+
+    ::GameConfigs GameConfigs;
+    SkinCollectionConfig SkinCollection;
+    ::ChestsConfig ChestsConfig;
+    ::PeriodicGiftConfig PeriodicGiftConfig;
+
+    // The download address of this build kind's configuration server.
+    std::string ServerURL() const;
+
+    // Resolves once the downloaded configurations are applied and stored; rejected with the reason
+    // otherwise. A download is stored only when it parsed and holds all four configurations.
+    korvane::tessel::zelotasks::IZeloTaskPtr<> UpdateConfigs();
+
+    // Applies every configuration of a collection document in document order; throws on a
+    // malformed document or record, keeping what was applied before.
+    void ParceConfigCollection(const std::string& rawJson);
+    // Replaces the record that belongs to configIdent; other idents are ignored.
+    void ParceConfigFromCollection(const std::string& configIdent, const std::string& jsonData);
+
+private:
+    struct PendingUpdate {
+        std::unique_ptr<vanta::WebRequest> Request;
+        korvane::tessel::zelotasks::ZeloTaskCompletionSource<> Completion;
+    };
+
+    // The idents of the four configurations that the document held.
+    std::set<std::string> ApplyCollection(const std::string& rawJson);
+    void OnUpdateReceived(vanta::WebRequest* request);
+
+    std::vector<PendingUpdate> _pendingUpdates;
+};

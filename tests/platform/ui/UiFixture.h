@@ -1,0 +1,101 @@
+#pragma once
+// An engine on the null front with the UI components registered and an event system, over a
+// scratch assets folder, and helpers to build small canvases in code.
+#include "platform/backends/null/NullFront.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RegisterUiComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace vanta::ui::testing {
+
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() : Front(ScreenMetrics::Portrait(1080, 1920)) {
+        Assets = std::filesystem::temp_directory_path() /
+                 ("vanta_ui_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(Assets / "scenes");
+        ConsoleLog::SetOutput(nullptr);
+        _log = ConsoleLog::LogMessageReceived() +=
+            [this](const std::string& message, const std::string&, LogType) { Logged.push_back(message); };
+        EngineOptions options;
+        options.AssetsDirectory = Assets;
+        options.Front = &Front;
+        engine = std::make_unique<Engine>(options);
+        RegisterUiComponents(engine->Components());
+        events = std::make_unique<EventSystem>(*engine);
+        // The first frame takes the front's screen metrics.
+        engine->Frame();
+    }
+    ~UiTest() override {
+        events.reset();
+        engine.reset();
+        ConsoleLog::LogMessageReceived() -= _log;
+        ConsoleLog::SetOutput(&std::cerr);
+        std::filesystem::remove_all(Assets);
+    }
+
+    void SetScreen(int width, int height) {
+        Front.SetScreen(ScreenMetrics::Portrait(width, height));
+        engine->Frame();
+    }
+    void WriteScene(const std::string& name, const std::string& json) {
+        std::ofstream(Assets / "scenes" / (name + ".json")) << json;
+    }
+    // A canvas scaled from a 1080x1920 reference by width.
+    SceneObject& MakeCanvas(const std::string& name, int sortingOrder = 0) {
+        SceneObject& object = engine->CreateObject(name);
+        object.AddComponent<RectTransform>();
+        object.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+        object.AddComponent<CanvasScaler>();
+        return object;
+    }
+    // A child placed by its centre in parent units, anchored at the parent's centre.
+    SceneObject& MakeElement(SceneObject& parent, const std::string& name, Vector2 centre, Vector2 size) {
+        SceneObject& object = engine->CreateObject(name, &parent.GetTransform());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.SetAnchoredPosition(centre);
+        rect.SetSizeDelta(size);
+        return object;
+    }
+    Image& MakeImage(SceneObject& parent, const std::string& name, Vector2 centre, Vector2 size) {
+        return MakeElement(parent, name, centre, size).AddComponent<Image>();
+    }
+    Button& MakeButton(SceneObject& parent, const std::string& name, Vector2 centre, Vector2 size) {
+        SceneObject& object = MakeElement(parent, name, centre, size);
+        object.AddComponent<Image>();
+        return object.AddComponent<Button>();
+    }
+
+    std::filesystem::path Assets;
+    NullFront Front;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<EventSystem> events;
+    std::vector<std::string> Logged;
+
+private:
+    SubscriptionId _log = 0;
+};
+
+// Screen pixels of a point given in canvas units from the centre of a 1080x1920 canvas.
+inline Vector2 AtCanvas(float x, float y) {
+    return {540 + x, 960 + y};
+}
+
+} // namespace vanta::ui::testing
