@@ -3,8 +3,12 @@
 #include "game/models/CoinsModel.h"
 #include "game/models/GameSettingsModel.h"
 #include "game/models/LevelModel.h"
+#include "services/ApplicationUpdatedService.h"
+#include "services/RemoteConfigsService.h"
 
 void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
+    builder.Register<ApplicationUpdatedService>().Singleton();
+    builder.Register<RemoteConfigsService, ApplicationUpdatedService>().Singleton();
     builder.Register<GameSettingsModel>().Singleton().OnCreated(
         [](GameSettingsModel& model) { model.Load(); });
     builder.Register<CoinsModel>().Singleton().OnCreated([](CoinsModel& model) { model.Load(); });
