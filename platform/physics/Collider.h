@@ -1,0 +1,39 @@
+#pragma once
+// Base of the 3D colliders. A collider takes part in the physics step while it is enabled and
+// its object active; a trigger reports overlaps as trigger contacts, a solid one as collisions.
+#include "ColliderShape.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Field.h"
+
+#include <cstdint>
+
+namespace vanta {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    Collider();
+
+    bool IsTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+
+    // The shape placed by the object's transform (position, rotation and scale).
+    virtual ColliderShape WorldShape() const = 0;
+    Bounds WorldBounds() const { return BoundsOf(WorldShape()); }
+    // The body on this object or the nearest ancestor, or nullptr.
+    Rigidbody* AttachedRigidbody() const;
+    // Creation order: contacts are reported in this order, so runs repeat exactly.
+    std::uint64_t CreationOrder() const { return _creationOrder; }
+
+    // Ends the contacts this collider has, while both sides still exist.
+    void OnDisable() override;
+
+protected:
+    bool _isTrigger = false;
+
+private:
+    std::uint64_t _creationOrder;
+};
+
+} // namespace vanta

@@ -1,0 +1,249 @@
+#include "PhysicsWorld.h"
+
+#include "Collision.h"
+#include "Rigidbody.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+namespace vanta {
+
+namespace {
+
+std::vector<std::pair<const Engine*, PhysicsWorld*>>& Worlds() {
+    static std::vector<std::pair<const Engine*, PhysicsWorld*>> worlds;
+    return worlds;
+}
+
+bool Participates(const Collider& collider) {
+    return collider.IsActiveAndEnabled() && !collider.IsDestroyRequested() &&
+           !collider.GetSceneObject().IsDestroyRequested();
+}
+
+struct Entry {
+    Collider* collider;
+    Bounds bounds;
+    ColliderShape shape;
+    Rigidbody* body;
+};
+
+// Whether the pair reports at all, and as which kind.
+bool Reports(const Entry& a, const Entry& b, bool& trigger) {
+    if (&a.collider->GetSceneObject() == &b.collider->GetSceneObject()) {
+        return false;
+    }
+    if (a.body && a.body == b.body) {
+        return false;
+    }
+    trigger = a.collider->IsTrigger() || b.collider->IsTrigger();
+    if (trigger) {
+        return a.body || b.body;
+    }
+    return (a.body && !a.body->IsKinematic()) || (b.body && !b.body->IsKinematic());
+}
+
+float Along(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+int SpreadAxis(const std::vector<Entry>& entries) {
+    if (entries.empty()) {
+        return 0;
+    }
+    Vector3 lo = entries.front().bounds.Center(), hi = lo;
+    for (const Entry& e : entries) {
+        Vector3 c = e.bounds.Center();
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    Vector3 spread = hi - lo;
+    return spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
+    Worlds().emplace_back(&engine, this);
+    _hook = engine.AddFrameHook(FrameStage::Physics, [this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _engine.RemoveFrameHook(FrameStage::Physics, _hook);
+    auto& worlds = Worlds();
+    worlds.erase(std::remove_if(worlds.begin(), worlds.end(),
+                                [this](const auto& entry) { return entry.second == this; }),
+                 worlds.end());
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
+    for (const auto& [owner, world] : Worlds()) {
+        if (owner == &engine) {
+            return world;
+        }
+    }
+    return nullptr;
+}
+
+PhysicsWorld::Key PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
+    return std::minmax(a.CreationOrder(), b.CreationOrder());
+}
+
+std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
+    std::vector<Entry> entries;
+    for (Collider* collider : _engine.FindObjectsOfType<Collider>()) {
+        if (Participates(*collider)) {
+            ColliderShape shape = collider->WorldShape();
+            entries.push_back({collider, BoundsOf(shape), shape, collider->AttachedRigidbody()});
+        }
+    }
+    // Sweep along the axis the colliders spread most on: a level is long and narrow.
+    int axis = SpreadAxis(entries);
+    auto low = [axis](const Entry& e) { return Along(e.bounds.Min, axis); };
+    auto high = [axis](const Entry& e) { return Along(e.bounds.Max, axis); };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        return low(a) != low(b) ? low(a) < low(b) : a.collider->CreationOrder() < b.collider->CreationOrder();
+    });
+    std::vector<Pair> pairs;
+    std::vector<const Entry*> open;
+    for (const Entry& entry : entries) {
+        open.erase(std::remove_if(open.begin(), open.end(),
+                                  [&](const Entry* other) { return high(*other) < low(entry); }),
+                   open.end());
+        for (const Entry* other : open) {
+            bool trigger = false;
+            if (!other->bounds.Intersects(entry.bounds) || !Reports(*other, entry, trigger) ||
+                !Overlaps(other->shape, entry.shape)) {
+                continue;
+            }
+            Collider* a = other->collider;
+            Collider* b = entry.collider;
+            if (b->CreationOrder() < a->CreationOrder()) {
+                std::swap(a, b);
+            }
+            pairs.push_back({a, b, trigger});
+        }
+        open.push_back(&entry);
+    }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Pair& x, const Pair& y) { return KeyOf(*x.A, *x.B) < KeyOf(*y.A, *y.B); });
+    return pairs;
+}
+
+void PhysicsWorld::Step() {
+    std::vector<Pair> found = FindContacts();
+    std::map<Key, bool> now;
+    for (const Pair& pair : found) {
+        now.emplace(KeyOf(*pair.A, *pair.B), pair.Trigger);
+    }
+    std::vector<Contact> ended;
+    for (auto it = _contacts.begin(); it != _contacts.end();) {
+        auto match = now.find(it->first);
+        if (match == now.end() || match->second != it->second.Trigger) {
+            ended.push_back(it->second);
+            it = _contacts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Contact& contact : ended) {
+        if (contact.A && contact.B) {
+            Raise(*contact.A, *contact.B, contact.Trigger, Phase::Exit);
+        }
+    }
+    for (const Pair& pair : found) {
+        Handle<Collider> a(pair.A), b(pair.B);
+        // An earlier callback of this step may have switched either side off.
+        if (!a || !b || !Participates(*a) || !Participates(*b)) {
+            continue;
+        }
+        Key key = KeyOf(*a, *b);
+        if (_contacts.count(key)) {
+            Raise(*a, *b, pair.Trigger, Phase::Stay);
+        } else {
+            _contacts.emplace(key, Contact{a, b, pair.Trigger});
+            Raise(*a, *b, pair.Trigger, Phase::Enter);
+        }
+    }
+}
+
+bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
+    return _contacts.count(KeyOf(a, b)) > 0;
+}
+
+void PhysicsWorld::EndContacts(Collider& collider) {
+    std::vector<Contact> ended;
+    for (auto it = _contacts.begin(); it != _contacts.end();) {
+        if (it->second.A.Get() == &collider || it->second.B.Get() == &collider) {
+            ended.push_back(it->second);
+            it = _contacts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Contact& contact : ended) {
+        if (contact.A && contact.B) {
+            Raise(*contact.A, *contact.B, contact.Trigger, Phase::Exit);
+        }
+    }
+}
+
+void PhysicsWorld::Raise(Collider& a, Collider& b, bool trigger, Phase phase) {
+    Handle<Collider> first(a), second(b);
+    Deliver(a, b, trigger, phase);
+    if (first && second) {
+        Deliver(b, a, trigger, phase);
+    }
+}
+
+void PhysicsWorld::Deliver(Collider& self, Collider& other, bool trigger, Phase phase) {
+    std::vector<SceneObject*> receivers{&self.GetSceneObject()};
+    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetSceneObject() != receivers.front()) {
+        receivers.push_back(&body->GetSceneObject());
+    }
+    std::vector<Handle<Component>> targets;
+    for (SceneObject* object : receivers) {
+        for (const auto& component : object->Components()) {
+            targets.emplace_back(component.get());
+        }
+    }
+    Handle<Collider> otherHandle(other);
+    for (const auto& handle : targets) {
+        Component* component = handle.Get();
+        if (!component || component->IsDestroyRequested() || !otherHandle) {
+            continue;
+        }
+        try {
+            if (trigger) {
+                switch (phase) {
+                case Phase::Enter:
+                    component->OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    component->OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    component->OnTriggerExit(other);
+                    break;
+                }
+            } else {
+                Collision collision(other);
+                switch (phase) {
+                case Phase::Enter:
+                    component->OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    component->OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    component->OnCollisionExit(collision);
+                    break;
+                }
+            }
+        } catch (...) {
+            ConsoleLog::LogException(std::current_exception());
+        }
+    }
+}
+
+} // namespace vanta
