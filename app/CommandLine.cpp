@@ -1,0 +1,80 @@
+#include "CommandLine.h"
+
+#include "platform/core/Errors.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw vanta::ArgumentError(message);
+}
+
+double ParseSeconds(const std::string& text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) {
+        Fail("--seconds needs a number of seconds of zero or more, not '" + text + "'");
+    }
+    return value;
+}
+
+int ParseDimension(const std::string& text, const std::string& whole) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0 ||
+        value > 16384) {
+        Fail("--screen needs WIDTHxHEIGHT in pixels, such as 1080x1920, not '" + whole + "'");
+    }
+    return value;
+}
+
+} // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    std::size_t i = 0;
+    if (!arguments.empty() && arguments[0] == "prefs") {
+        line.What = Command::Prefs;
+        i = 1;
+    }
+    auto value = [&](const std::string& option) -> const std::string& {
+        if (i + 1 >= arguments.size()) {
+            Fail(option + " needs a value");
+        }
+        return arguments[++i];
+    };
+    for (; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            line.What = Command::Help;
+        } else if (argument == "--data-dir") {
+            line.DataDir = value(argument);
+        } else if (line.What == Command::Prefs) {
+            Fail("prefs takes only --data-dir, not '" + argument + "'");
+        } else if (argument == "--headless") {
+            line.Headless = true;
+        } else if (argument == "--settings") {
+            line.SettingsFile = value(argument);
+        } else if (argument == "--seconds") {
+            line.Seconds = ParseSeconds(value(argument));
+        } else if (argument == "--screen") {
+            const std::string& screen = value(argument);
+            auto x = screen.find('x');
+            if (x == std::string::npos) {
+                Fail("--screen needs WIDTHxHEIGHT in pixels, such as 1080x1920, not '" + screen + "'");
+            }
+            line.ScreenWidth = ParseDimension(screen.substr(0, x), screen);
+            line.ScreenHeight = ParseDimension(screen.substr(x + 1), screen);
+        } else {
+            Fail("unknown option '" + argument + "'");
+        }
+    }
+    return line;
+}
+
+const char* CommandLine::Usage() {
+    return "usage: carvella [--headless] [--data-dir DIR] [--settings FILE] [--seconds S] [--screen WxH]\n"
+           "       carvella prefs [--data-dir DIR]\n";
+}

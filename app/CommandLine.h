@@ -1,0 +1,21 @@
+#pragma once
+// The game binary's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    enum class Command { Run, Prefs, Help };
+    Command What = Command::Run;
+    bool Headless = false;
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<std::filesystem::path> SettingsFile;
+    std::optional<double> Seconds;
+    int ScreenWidth = 1080;
+    int ScreenHeight = 1920;
+
+    // Throws vanta::ArgumentError with a message for the user on a bad option.
+    static CommandLine Parse(const std::vector<std::string>& arguments);
+    static const char* Usage();
+};
