@@ -71,6 +71,8 @@ public:
     // The transport's error text, or the status line of a response with status >= 400.
     const std::optional<std::string>& Error() const { return _error; }
     const std::vector<std::uint8_t>& Data() const { return _data; }
+    // Hands the downloaded bytes over without a copy; Data() is empty afterwards.
+    std::vector<std::uint8_t> TakeData() { return std::exchange(_data, {}); }
     std::string Text() const { return std::string(_data.begin(), _data.end()); }
     // Headers of the final response in the order received; repeated names are kept.
     const std::vector<Header>& ResponseHeaders() const { return _responseHeaders; }

@@ -111,7 +111,7 @@ void VantaHttpConnection::MakeResponse(const RecordPtr& record) {
     response->Request = record->RequestMessage;
     response->ReasonPhrase = engine.Error();
     if (record->KeepsBody && engine.IsDone()) {
-        response->Body = HttpBody::FromBytes(engine.Data());
+        response->Body = HttpBody::FromBytes(engine.TakeData());
     }
     for (const auto& [name, value] : engine.ResponseHeaders()) {
         response->Headers.TryAddWithoutValidation(name, value);
