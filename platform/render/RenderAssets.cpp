@@ -120,17 +120,4 @@ void FieldReader<MaterialPtr>::Read(const nlohmann::json& value, MaterialPtr& ta
     }
 }
 
-void FieldReader<SpritePtr>::Read(const nlohmann::json& value, SpritePtr& target, FieldContext&) {
-    if (value.is_null()) {
-        target = nullptr;
-        return;
-    }
-    detail::Expect(value.is_string(), "a sprite name");
-    try {
-        target = RenderAssets::Current().LoadSprite(value.get<std::string>());
-    } catch (const KeyNotFoundError& error) {
-        throw FormatError(error.what());
-    }
-}
-
 } // namespace vanta

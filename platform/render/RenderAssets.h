@@ -7,6 +7,7 @@
 #include "Material.h"
 #include "platform/engine/Field.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SpriteField.h"
 
 #include <map>
 #include <memory>
@@ -39,11 +40,6 @@ private:
 // A material name, an inline material object (not shared), or null.
 template <> struct FieldReader<MaterialPtr> {
     static void Read(const nlohmann::json& value, MaterialPtr& target, FieldContext& context);
-};
-
-// A sprite resource name, or null.
-template <> struct FieldReader<SpritePtr> {
-    static void Read(const nlohmann::json& value, SpritePtr& target, FieldContext& context);
 };
 
 } // namespace vanta

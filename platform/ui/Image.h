@@ -3,7 +3,7 @@
 // the fill amount of the sprite, growing along its fill method. Without a sprite it draws its
 // rectangle in its colour.
 #include "Graphic.h"
-#include "SpriteField.h"
+#include "platform/engine/SpriteField.h"
 #include "platform/engine/Field.h"
 
 #include <memory>

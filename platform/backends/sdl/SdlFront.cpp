@@ -1,0 +1,254 @@
+#include "SdlFront.h"
+
+#include "Gui.h"
+#include "PointerTracker.h"
+#include "SdlColor.h"
+#include "TextPainter.h"
+#include "TextureCache.h"
+#include "UiPainter.h"
+#include "WorldPainter.h"
+#include "platform/core/Errors.h"
+#include "platform/engine/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vanta {
+
+namespace {
+bool IsDisplayDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+// Leaves room for the window's frame and the desktop's panels.
+constexpr float DesktopShare = 0.9f;
+} // namespace
+
+bool SdlFront::DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    bool available = IsDisplayDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return available;
+}
+
+SdlFront::SdlFront(const std::string& title, int width, int height, std::filesystem::path font) {
+    if (width <= 0 || height <= 0) {
+        throw ArgumentOutOfRangeError("The window needs a positive width and height.",
+                                      width <= 0 ? "width" : "height");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw InvalidOperationError(std::string("SDL video cannot start: ") + SDL_GetError());
+    }
+    _videoStarted = true;
+    const bool display = IsDisplayDriver(SDL_GetCurrentVideoDriver());
+    if (!display) {
+        // Without a display SDL's own rasteriser is the steady one, and its frames need no GL
+        // texture behind them; the environment's SDL_RENDER_DRIVER still wins.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_Rect desktop;
+    if (display && SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+        float scale = std::min({1.0f, desktop.w * DesktopShare / static_cast<float>(width),
+                                desktop.h * DesktopShare / static_cast<float>(height)});
+        width = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
+        height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
+    }
+    try {
+        _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE);
+        if (!_window) {
+            throw InvalidOperationError(std::string("Cannot open a window: ") + SDL_GetError());
+        }
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!_renderer) {
+            throw InvalidOperationError(std::string("Cannot draw in the window: ") + SDL_GetError());
+        }
+        _pointer = std::make_unique<PointerTracker>();
+        _textures = std::make_unique<TextureCache>(_renderer);
+        _text = std::make_unique<TextPainter>(_renderer, std::move(font));
+        _world = std::make_unique<WorldPainter>(_renderer, *_textures);
+        _ui = std::make_unique<UiPainter>(_renderer, *_textures, *_text);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+SdlFront::~SdlFront() {
+    Close();
+}
+
+void SdlFront::Close() {
+    // Textures belong to the renderer, so they go first.
+    _ui.reset();
+    _world.reset();
+    _text.reset();
+    _textures.reset();
+    if (_frame) {
+        SDL_DestroyTexture(_frame);
+        _frame = nullptr;
+    }
+    if (_renderer) {
+        SDL_DestroyRenderer(_renderer);
+        _renderer = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (_videoStarted) {
+        _videoStarted = false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+int SdlFront::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlFront::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+void SdlFront::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        throw ArgumentOutOfRangeError("The window needs a positive width and height.",
+                                      width <= 0 ? "width" : "height");
+    }
+    SDL_SetWindowSize(_window, width, height);
+}
+
+FrontEvents SdlFront::Poll(InputState& input) {
+    FrontEvents events;
+    const bool wasFocused = _focused;
+    _pointer->BeginPoll();
+    Vector2 windowSize, screenSize;
+    auto measure = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        windowSize = {static_cast<float>(w), static_cast<float>(h)};
+        screenSize = {static_cast<float>(Width()), static_cast<float>(Height())};
+    };
+    measure();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            events.QuitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                _focused = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                _focused = true;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                events.QuitRequested = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                measure();
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            _pointer->Handle(event, windowSize, screenSize);
+            break;
+        }
+    }
+    // Only the change since the last poll counts, so a brief flicker of focus does not pause.
+    events.FocusLost = wasFocused && !_focused;
+    events.FocusRegained = !wasFocused && _focused;
+
+    int width = static_cast<int>(screenSize.x), height = static_cast<int>(screenSize.y);
+    input.Screen = ScreenMetrics::Portrait(width, height);
+    if (width > height) {
+        input.Screen.Orientation = ScreenOrientation::LandscapeLeft;
+    }
+    input.SetPointer(_pointer->Pressed(), _pointer->Position());
+    return events;
+}
+
+void SdlFront::EnsureTarget(int width, int height) {
+    if (_frame && _frameWidth == width && _frameHeight == height) {
+        return;
+    }
+    if (_frame) {
+        SDL_DestroyTexture(_frame);
+    }
+    _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!_frame) {
+        throw InvalidOperationError(std::string("Cannot make the frame texture: ") + SDL_GetError());
+    }
+    _frameWidth = width;
+    _frameHeight = height;
+}
+
+void SdlFront::Render() {
+    int width = std::max(1, Width()), height = std::max(1, Height());
+    EnsureTarget(width, height);
+    SDL_SetRenderTarget(_renderer, _frame);
+    if (Engine::HasCurrent()) {
+        Engine& engine = Engine::Current();
+        _world->Draw(engine, width, height);
+        _ui->Draw(engine, height);
+        for (const GuiLabel& label : Gui::TakeFrameLabels()) {
+            _text->Draw(label.Text, label.Style.FontSize,
+                        {label.Area.x, label.Area.y, label.Area.width, label.Area.height}, {},
+                        ToSdlColor(label.Style.TextColor));
+        }
+    } else {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _text->EndFrame();
+    _textures->DropExpired();
+}
+
+void SdlFront::Present() {
+    Render();
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+}
+
+Image SdlFront::Screenshot() {
+    if (!_frame) {
+        Render();
+    }
+    Image image(_frameWidth, _frameHeight);
+    SDL_SetRenderTarget(_renderer, _frame);
+    int read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(),
+                                    _frameWidth * 4);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (read != 0) {
+        throw InvalidOperationError(std::string("Cannot read the frame: ") + SDL_GetError());
+    }
+    // The window is opaque, whatever alpha the blending left behind.
+    auto& pixels = image.Pixels();
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+    }
+    return image;
+}
+
+void SdlFront::Screenshot(const std::filesystem::path& file) {
+    Screenshot().SavePng(file);
+}
+
+} // namespace vanta

@@ -1,0 +1,99 @@
+#include "TextPainter.h"
+
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace vanta {
+
+namespace {
+constexpr int MaxPixelSize = 1000;
+}
+
+TextPainter::TextPainter(SDL_Renderer* renderer, std::filesystem::path font) : _renderer(renderer) {
+    if (TTF_Init() != 0) {
+        throw InvalidOperationError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    }
+    _font = TTF_OpenFont(font.c_str(), 16);
+    if (!_font) {
+        ConsoleLog::LogError("Cannot open the font " + font.string() + ": " + TTF_GetError() +
+                             "; texts are not drawn.");
+    }
+}
+
+TextPainter::~TextPainter() {
+    for (auto& [key, entry] : _entries) {
+        SDL_DestroyTexture(entry.Texture);
+    }
+    if (_font) {
+        TTF_CloseFont(_font);
+    }
+    TTF_Quit();
+}
+
+TextPainter::Entry* TextPainter::Render(const Key& key) {
+    auto it = _entries.find(key);
+    if (it != _entries.end()) {
+        it->second.Used = true;
+        return &it->second;
+    }
+    const auto& [text, size, wrap, horizontal] = key;
+    TTF_SetFontSize(_font, size);
+    TTF_SetFontWrappedAlign(_font, horizontal == TextHorizontal::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                   : horizontal == TextHorizontal::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                         : TTF_WRAPPED_ALIGN_LEFT);
+    // White, so that one texture serves every colour through colour modulation.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(_font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrap));
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    Entry entry{texture, surface->w, surface->h, true};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &_entries.emplace(key, entry).first->second;
+}
+
+void TextPainter::Draw(const std::string& text, int pixelSize, const SDL_FRect& area, TextPlacement placement,
+                       SDL_Color color) {
+    if (!_font || text.empty() || pixelSize <= 0 || color.a == 0) {
+        return;
+    }
+    int wrap = std::max(0, static_cast<int>(area.w));
+    Entry* entry = Render({text, std::min(pixelSize, MaxPixelSize), wrap, placement.Horizontal});
+    if (!entry) {
+        return;
+    }
+    auto w = static_cast<float>(entry->Width), h = static_cast<float>(entry->Height);
+    float x = placement.Horizontal == TextHorizontal::Left     ? area.x
+              : placement.Horizontal == TextHorizontal::Center ? area.x + (area.w - w) / 2
+                                                               : area.x + area.w - w;
+    float y = placement.Vertical == TextVertical::Top      ? area.y
+              : placement.Vertical == TextVertical::Middle ? area.y + (area.h - h) / 2
+                                                           : area.y + area.h - h;
+    SDL_FRect target{x, y, w, h};
+    SDL_SetTextureColorMod(entry->Texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(entry->Texture, color.a);
+    SDL_RenderCopyF(_renderer, entry->Texture, nullptr, &target);
+}
+
+void TextPainter::EndFrame() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (!it->second.Used) {
+            SDL_DestroyTexture(it->second.Texture);
+            it = _entries.erase(it);
+        } else {
+            it->second.Used = false;
+            ++it;
+        }
+    }
+}
+
+} // namespace vanta
