@@ -1,0 +1,79 @@
+#pragma once
+// An engine on the null front over tests/ui/data with the UI, physics, render and UI-base
+// components, an event system, a physics world, an in-memory store and the console log captured.
+#include "platform/backends/null/NullFront.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RegisterUiComponents.h"
+#include "ui/UiBaseComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class UiBaseTest : public ::testing::Test {
+protected:
+    UiBaseTest() : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()), _prefs(*Store) {
+        vanta::ConsoleLog::SetOutput(nullptr);
+        _log = vanta::ConsoleLog::LogMessageReceived() +=
+            [this](const std::string& message, const std::string&, vanta::LogType) { Logged.push_back(message); };
+        vanta::EngineOptions options;
+        options.AssetsDirectory = UI_TEST_DATA;
+        options.Front = &Front;
+        Engine = std::make_unique<vanta::Engine>(options);
+        vanta::ui::RegisterUiComponents(Engine->Components());
+        vanta::RegisterPhysicsComponents(Engine->Components());
+        vanta::RegisterRenderComponents(Engine->Components());
+        RegisterUiBaseComponents(Engine->Components());
+        Events = std::make_unique<vanta::ui::EventSystem>(*Engine);
+        Physics = std::make_unique<vanta::PhysicsWorld>(*Engine);
+    }
+    ~UiBaseTest() override {
+        Physics.reset();
+        Events.reset();
+        Engine.reset();
+        vanta::ConsoleLog::LogMessageReceived() -= _log;
+        vanta::ConsoleLog::SetOutput(&std::cerr);
+    }
+
+    void Load(const std::string& name) {
+        Engine->LoadScene(name);
+        Engine->Frame();
+        ASSERT_TRUE(Logged.empty()) << Logged.front();
+    }
+    vanta::SceneObject& Object(const std::string& path) {
+        vanta::SceneObject* found = Engine->Find(path);
+        if (!found) {
+            throw vanta::KeyNotFoundError("no object " + path);
+        }
+        return *found;
+    }
+    template <typename T>
+    T& Get(const std::string& path) {
+        T* component = Object(path).GetComponent<T>();
+        if (!component) {
+            throw vanta::KeyNotFoundError("no component on " + path);
+        }
+        return *component;
+    }
+
+    vanta::NullFront Front;
+    std::unique_ptr<vanta::KeyValueStore> Store;
+    std::unique_ptr<vanta::Engine> Engine;
+    std::unique_ptr<vanta::ui::EventSystem> Events;
+    std::unique_ptr<vanta::PhysicsWorld> Physics;
+    std::vector<std::string> Logged;
+
+private:
+    vanta::ScopedPrefs _prefs;
+    vanta::SubscriptionId _log = 0;
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/engine/ComponentRegistry.h"
+
+// "EULA", "ProjectNameUI", "SafeScreenHelper", "ColliderHelper", "ColliderHelper2d", "DragListener".
+void RegisterUiBaseComponents(vanta::ComponentRegistry& registry);
