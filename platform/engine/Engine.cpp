@@ -107,6 +107,7 @@ void Engine::Frame() {
     if (_pendingScene) {
         CompleteSceneLoad();
     }
+    RunHooks(FrameStage::Input);
     StartComponents();
     RunCallbacks([](Component& c) { c.Update(); });
     RunHooks(FrameStage::Physics);
@@ -151,6 +152,8 @@ SubscriptionId Engine::AddFrameHook(FrameStage stage, std::function<void()> hook
     // Each hook guarded on its own, so that one failing does not starve the others.
     hook = [inner = std::move(hook)] { Guarded(inner); };
     switch (stage) {
+    case FrameStage::Input:
+        return _inputHooks += std::move(hook);
     case FrameStage::Physics:
         return _physicsHooks += std::move(hook);
     case FrameStage::Tweens:
@@ -165,6 +168,9 @@ SubscriptionId Engine::AddFrameHook(FrameStage stage, std::function<void()> hook
 
 void Engine::RemoveFrameHook(FrameStage stage, SubscriptionId id) {
     switch (stage) {
+    case FrameStage::Input:
+        _inputHooks -= id;
+        return;
     case FrameStage::Physics:
         _physicsHooks -= id;
         return;
@@ -183,6 +189,9 @@ void Engine::RemoveFrameHook(FrameStage stage, SubscriptionId id) {
 void Engine::RunHooks(FrameStage stage) {
     Event<>* hooks = &_renderHooks;
     switch (stage) {
+    case FrameStage::Input:
+        hooks = &_inputHooks;
+        break;
     case FrameStage::Physics:
         hooks = &_physicsHooks;
         break;

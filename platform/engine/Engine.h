@@ -2,8 +2,8 @@
 // The world and the frame loop. One engine is current at a time (the last one constructed);
 // the static facades (Time, Input, Screen, SceneManager, Resources) and the free functions
 // below act on it. Each frame runs, in order:
-//  1 front input and window events   2 a requested scene load   3 start steps
-//  4 updates   5 physics hook   6 tweens hook   7 main-thread work queue and resources
+//  1 front input and window events   2 a requested scene load, then the input hook
+//  3 start steps   4 updates   5 physics hook   6 tweens hook   7 main-thread work queue and resources
 //  8 web-request hook   9 late updates, GUI, render hook, present   10 destroyed objects go
 // An error thrown by a component callback, a hook or a queued callback is written to the
 // console log and the frame goes on.
@@ -39,7 +39,9 @@ struct EngineOptions {
     TimeSpan FrameStep = TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60);
 };
 
-enum class FrameStage { Physics, Tweens, WebRequests, Render };
+// Input runs once this frame's input is polled and a requested scene is loaded, before the
+// start steps, so that what it delivers is seen by Start and Update of the same frame.
+enum class FrameStage { Input, Physics, Tweens, WebRequests, Render };
 
 class Engine {
 public:
@@ -183,7 +185,7 @@ private:
     std::vector<Handle<SceneObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
     std::vector<PendingResource> _pendingResources;
-    Event<> _physicsHooks, _tweenHooks, _webRequestHooks, _renderHooks;
+    Event<> _inputHooks, _physicsHooks, _tweenHooks, _webRequestHooks, _renderHooks;
 };
 
 // The current engine's objects.

@@ -125,13 +125,12 @@ SceneObject* Locate(Engine& engine, const std::string& pathOrName) {
 } // namespace
 
 EventSystem::EventSystem(Engine& engine) : _engine(engine) {
-    // The engine has no stage between input and the updates yet; the first hook stage runs
-    // right after the updates, so handlers see this frame's input within the same frame.
-    _hook = _engine.AddFrameHook(FrameStage::Physics, [this] { Process(); });
+    // Before the start steps and updates, so they see what this frame's input made.
+    _hook = _engine.AddFrameHook(FrameStage::Input, [this] { Process(); });
 }
 
 EventSystem::~EventSystem() {
-    _engine.RemoveFrameHook(FrameStage::Physics, _hook);
+    _engine.RemoveFrameHook(FrameStage::Input, _hook);
 }
 
 Graphic* EventSystem::Raycast(Vector2 screenPosition) const {
