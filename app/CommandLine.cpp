@@ -57,6 +57,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.Headless = true;
         } else if (argument == "--settings") {
             line.SettingsFile = value(argument);
+        } else if (argument == "--autoplay") {
+            line.Autoplay = true;
+        } else if (argument == "--script") {
+            line.ScriptFile = value(argument);
         } else if (argument == "--seconds") {
             line.Seconds = ParseSeconds(value(argument));
         } else if (argument == "--screen") {
@@ -75,6 +79,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 }
 
 const char* CommandLine::Usage() {
-    return "usage: carvella [--headless] [--data-dir DIR] [--settings FILE] [--seconds S] [--screen WxH]\n"
+    return "usage: carvella [--headless] [--data-dir DIR] [--settings FILE] [--script FILE|-] [--seconds S]\n"
+           "                [--screen WxH] [--autoplay]\n"
            "       carvella prefs [--data-dir DIR]\n";
 }

@@ -9,8 +9,11 @@ struct CommandLine {
     enum class Command { Run, Prefs, Help };
     Command What = Command::Run;
     bool Headless = false;
+    bool Autoplay = false;
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::filesystem::path> SettingsFile;
+    // "-" reads the script from standard input.
+    std::optional<std::string> ScriptFile;
     std::optional<double> Seconds;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;

@@ -1,9 +1,17 @@
 // The game binary: reads the command line and the settings, opens the store and runs the
 // frame loop from the first scene.
+#include "Autopilot.h"
 #include "CommandLine.h"
+#include "Script.h"
+#include "ScriptDriver.h"
+#include "ScriptedFront.h"
 
 #include "game/GameComponents.h"
+#include "game/scenes/SceneComponents.h"
+#include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
+#include "platform/backends/sdl/SdlFront.h"
+#include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
 #include "platform/engine/Application.h"
@@ -11,20 +19,34 @@
 #include "platform/net/WebRequestDriver.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RegisterUiComponents.h"
+#include "ui/ResultScreensComponents.h"
+#include "ui/UiBaseComponents.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
 
 constexpr const char* FirstScene = "LobbyScene";
+// The demo shown where no window can open: one level and its result screen.
+constexpr double DemoSeconds = 60;
+constexpr double DemoScreenshotSeconds[] = {3, 15, 30, 50};
 volatile std::sig_atomic_t interrupted = 0;
+
+bool HasScreenshot(const std::vector<ScriptCommand>& script) {
+    return std::any_of(script.begin(), script.end(),
+                       [](const ScriptCommand& c) { return c.What == ScriptCommand::Kind::Screenshot; });
+}
 
 std::filesystem::path DataDirectory(const CommandLine& line) {
     return line.DataDir ? *line.DataDir : vanta::Application::DefaultDataPath("carvella");
@@ -36,11 +58,17 @@ int PrintPrefs(const CommandLine& line) {
     for (const auto& entry : store->Entries()) {
         std::visit([&](const auto& value) { all[entry.Key] = value; }, entry.Value);
     }
-    std::cout << all.dump() << '\n';
+    // Bytes that are not UTF-8 print as U+FFFD rather than failing the whole listing.
+    std::cout << all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return 0;
 }
 
-int RunGame(const CommandLine& line) {
+int RunGame(CommandLine line) {
+    // Read first, so that a bad script stops before the game starts.
+    std::optional<std::vector<ScriptCommand>> script;
+    if (line.ScriptFile) {
+        script = Script::Load(*line.ScriptFile);
+    }
     vanta::Application::SetInfo({"Carvella", CARVELLA_VERSION});
     std::filesystem::path dataDir = DataDirectory(line);
     std::filesystem::create_directories(dataDir);
@@ -53,23 +81,59 @@ int RunGame(const CommandLine& line) {
     auto store = vanta::KeyValueStore::Open(dataDir);
     vanta::ScopedPrefs prefs(*store);
 
-    if (!line.Headless) {
-        vanta::ConsoleLog::Log("No window front in this build: running headless.");
+    const bool window = !line.Headless && vanta::SdlFront::DisplayAvailable();
+    const bool demo = !line.Headless && !window;
+    if (demo) {
+        vanta::ConsoleLog::Log("No display: playing the headless autoplay demo.");
+        line.Autoplay = true;
+        if (!line.Seconds) {
+            line.Seconds = DemoSeconds;
+        }
     }
     vanta::ScreenMetrics screen = vanta::ScreenMetrics::Portrait(line.ScreenWidth, line.ScreenHeight);
     if (line.ScreenWidth > line.ScreenHeight) {
         screen.Orientation = vanta::ScreenOrientation::LandscapeLeft;
     }
-    vanta::NullFront front(screen);
+    // The scripted pointer feed; it is the whole front of a plain headless run.
+    vanta::NullFront pointer(screen);
+    // Pictures come from the SDL front: in a window, or offscreen when a headless run must save them.
+    std::optional<vanta::SdlFront> pictures;
+    if (window || demo || (script && HasScreenshot(*script))) {
+        if (!window) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        pictures.emplace("Carvella", line.ScreenWidth, line.ScreenHeight);
+    }
+    std::optional<ScriptedFront> scripted;
+    vanta::IFront* front = &pointer;
+    if (pictures) {
+        front = &*pictures;
+        if (script || line.Autoplay) {
+            front = &scripted.emplace(pointer, *pictures);
+        }
+    }
     vanta::EngineOptions options;
     options.AssetsDirectory = CARVELLA_ASSETS_DIR;
-    options.Front = &front;
-    options.UseVirtualClock = true;
+    options.Front = front;
+    options.UseVirtualClock = !window;
+    // Before the engine, so that it outlives the services that register commands with it.
+    std::optional<vanta::DevConsole> console;
+    std::optional<vanta::ScopedDevConsole> installedConsole;
+    if (vanta::Application::IsDevelopmentBuild()) {
+        installedConsole.emplace(console.emplace());
+    }
     vanta::Engine engine(options);
+    vanta::ui::EventSystem events(engine);
     vanta::PhysicsWorld physics(engine);
-    vanta::RegisterPhysicsComponents(engine.Components());
-    vanta::ui::RegisterUiComponents(engine.Components());
-    RegisterGameComponents(engine.Components());
+    auto& registry = engine.Components();
+    vanta::RegisterPhysicsComponents(registry);
+    vanta::RegisterRenderComponents(registry);
+    vanta::RegisterAnimationComponents(registry);
+    vanta::ui::RegisterUiComponents(registry);
+    RegisterUiBaseComponents(registry);
+    RegisterResultScreensComponents(registry);
+    RegisterGameComponents(registry);
+    RegisterSceneComponents(registry);
     engine.AddFrameHook(vanta::FrameStage::Tweens,
                         [&engine] { vanta::TweenManager::Current().Update(engine.DeltaTime()); });
     engine.AddFrameHook(vanta::FrameStage::WebRequests, [] { vanta::WebRequestDriver::Current().Poll(); });
@@ -82,13 +146,44 @@ int RunGame(const CommandLine& line) {
         }
     });
 
+    std::optional<ScriptDriver> driver;
+    if (script) {
+        ScriptDriver::Options scriptOptions;
+        scriptOptions.FrameStep = options.FrameStep;
+        scriptOptions.Console = console ? &*console : nullptr;
+        scriptOptions.Pictures = pictures ? &*pictures : nullptr;
+        // A headless run without a time limit ends with its script; a window stays open.
+        scriptOptions.QuitAtEnd = !window && !line.Seconds;
+        driver.emplace(engine, pointer, events, std::move(*script), scriptOptions);
+    }
+    std::optional<Autopilot> autopilot;
+    if (line.Autoplay) {
+        autopilot.emplace(pointer);
+        engine.AddFrameHook(vanta::FrameStage::Render, [&autopilot] { autopilot->Update(); });
+    }
+    std::size_t demoShots = 0;
+    if (demo) {
+        engine.AddFrameHook(vanta::FrameStage::Input, [&] {
+            if (demoShots < std::size(DemoScreenshotSeconds) &&
+                engine.EngineTime() >= DemoScreenshotSeconds[demoShots]) {
+                auto file = dataDir / ("demo_" + std::to_string(++demoShots) + ".png");
+                pictures->Screenshot().SavePng(file);
+                vanta::ConsoleLog::Log("Demo screenshot: " + file.string());
+            }
+        });
+    }
+
     engine.LoadScene(FirstScene);
     std::optional<vanta::TimeSpan> limit;
     if (line.Seconds) {
         limit = vanta::TimeSpan::FromSeconds(*line.Seconds);
     }
     engine.Run(limit);
-    return 0;
+    if (demo) {
+        std::cout << "Demo finished after " << engine.EngineTime() << " s of play; level model: "
+                  << vanta::Prefs::GetString("LevelModel", "{}") << "; screenshots in " << dataDir.string() << '\n';
+    }
+    return driver && driver->Error() ? 1 : 0;
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "platform/engine/Image.h"
 #include "platform/store/KeyValueStore.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +17,12 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// The build's binary; CARVELLA_BINARY_DIR points at another build tree when set.
+std::string Executable() {
+    const char* dir = std::getenv("CARVELLA_BINARY_DIR");
+    return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
+}
 
 struct Outcome {
     int ExitCode;
@@ -33,10 +42,18 @@ protected:
 
     // Runs the game binary with the arguments, which the tests keep free of shell characters.
     Outcome Run(const std::string& arguments, const std::string& environment = "") const {
-        std::string command = environment + " '" CARVELLA_EXECUTABLE "' " + arguments + " >'" +
+        // A hung run fails the test instead of stalling it.
+        std::string command = environment + " timeout 60 '" + Executable() + "' " + arguments + " >'" +
                               Dir("out").string() + "' 2>'" + Dir("err").string() + "'";
         int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(Dir("out")), Read(Dir("err"))};
+    }
+
+    // Runs the game headless on a script, with its own data directory.
+    Outcome RunScript(const std::string& script, const std::string& more = "") const {
+        std::ofstream(Dir("script.txt")) << script;
+        return Run("--headless --data-dir '" + Dir("data").string() + "' --script '" +
+                   Dir("script.txt").string() + "' " + more);
     }
 
     static std::string Read(const std::filesystem::path& file) {
@@ -58,10 +75,13 @@ TEST_F(BinaryTest, HeadlessRunForOneSecondEndsCleanly) {
     EXPECT_TRUE(std::filesystem::exists(Dir("data") / vanta::KeyValueStore::FileName));
 }
 
-TEST_F(BinaryTest, WithoutHeadlessItSaysItRunsHeadless) {
-    Outcome run = Run("--seconds 0.1 --data-dir '" + Dir("data").string() + "'");
+TEST_F(BinaryTest, WithoutADisplayItSaysSoAndPlaysTheDemo) {
+    Outcome run = Run("--seconds 4 --data-dir '" + Dir("data").string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_THAT(run.Err, HasSubstr("running headless"));
+    EXPECT_THAT(run.Err, HasSubstr("No display: playing the headless autoplay demo."));
+    EXPECT_THAT(run.Out, HasSubstr("Demo finished"));
+    // The first demo picture is taken at three seconds.
+    EXPECT_EQ(vanta::Image::LoadPng(Dir("data") / "demo_1.png").Width(), 1080);
 }
 
 struct BadCall {
@@ -108,6 +128,102 @@ TEST_F(BinaryTest, PrefsPrintsEveryKeyAsOneJsonObject) {
     Outcome prefs = Run("prefs --data-dir '" + Dir("data").string() + "'");
     EXPECT_EQ(prefs.ExitCode, 0) << prefs.Err;
     EXPECT_EQ(prefs.Out, "{\"LevelIndex\":4,\"Name\":\"say \\\"hi\\\"\"}\n");
+}
+
+TEST_F(BinaryTest, ScriptThatTapsWaitsAndQuitsEndsCleanly) {
+    Outcome run =
+        RunScript("# tap the middle of the screen\nwait 0.5\ntap 540 960\n\ndrag 100 100 900 100 0.5\n"
+                  "pause\nresume\nscreenshot " + Dir("shot.png").string() + "\nwait 1\nquit\n");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Err, Not(HasSubstr("[Error] script")));
+    // A headless run that asks for pictures draws offscreen, at the screen's size.
+    const vanta::Image shot = vanta::Image::LoadPng(Dir("shot.png"));
+    EXPECT_EQ(shot.Width(), 1080);
+    EXPECT_EQ(shot.Height(), 1920);
+}
+
+TEST_F(BinaryTest, ScriptFromStandardInput) {
+    std::ofstream(Dir("piped.txt")) << "wait 0.1\njump\n";
+    Outcome run = Run("--headless --data-dir '" + Dir("data").string() + "' --script - <'" +
+                      Dir("piped.txt").string() + "'");
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_THAT(run.Err, HasSubstr("script:2: unknown command 'jump'"));
+}
+
+TEST_F(BinaryTest, BadScriptLinesExitNonZeroNamingTheLine) {
+    const std::pair<std::string, std::string> scripts[] = {
+        {"wait 1\n\njump 3\n", "script:3: unknown command 'jump'"},
+        {"tap 10\n", "script:1: tap takes 2 arguments, not 1"},
+        {"wait 0.2\npress Canvas/NoSuchButton\nquit\n",
+         "script:2: press Canvas/NoSuchButton: There is no object"},
+    };
+    for (const auto& [script, message] : scripts) {
+        SCOPED_TRACE(script);
+        Outcome run = RunScript(script);
+        EXPECT_NE(run.ExitCode, 0);
+        EXPECT_THAT(run.Err, HasSubstr(message));
+    }
+    Outcome missing = Run("--headless --script '" + Dir("none.txt").string() + "'");
+    EXPECT_NE(missing.ExitCode, 0);
+    EXPECT_THAT(missing.Err, HasSubstr("Cannot read the script"));
+}
+
+TEST_F(BinaryTest, SecondsStopTheGameAndAScriptEndStopsItWithoutThem) {
+    // The limit comes first: the failing line 3 is never reached.
+    const std::string early = Dir("early.png").string(), late = Dir("late.png").string();
+    Outcome limited = RunScript("wait 0.5\nscreenshot " + early + "\nwait 100\npress Nope\n", "--seconds 2");
+    EXPECT_EQ(limited.ExitCode, 0) << limited.Err;
+    EXPECT_TRUE(std::filesystem::exists(early));
+    EXPECT_THAT(limited.Err, Not(HasSubstr("Nope")));
+
+    // Without --seconds the run ends with the script (the test's timeout would catch a hang).
+    Outcome ended = RunScript("wait 2\nscreenshot " + late + "\n");
+    EXPECT_EQ(ended.ExitCode, 0) << ended.Err;
+    EXPECT_TRUE(std::filesystem::exists(late));
+}
+
+TEST_F(BinaryTest, ConsoleIsReachableFromScriptsInDevelopmentBuilds) {
+    Outcome run = RunScript("console help\nconsole nosuchcommand\n");
+#if CARVELLA_DEVELOPMENT_BUILD
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_THAT(run.Err, HasSubstr("help [command]"));
+    EXPECT_THAT(run.Err, HasSubstr("Unknown console command 'nosuchcommand'"));
+    EXPECT_THAT(run.Err, HasSubstr("script:2: console nosuchcommand: the command failed"));
+#else
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr("script:1: console help: the developer console is unavailable"));
+#endif
+}
+
+TEST_F(BinaryTest, PrefsPrintsWhatARunStored) {
+    Outcome run = RunScript("wait 1\nquit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    Outcome prefs = Run("prefs --data-dir '" + Dir("data").string() + "'");
+    ASSERT_EQ(prefs.ExitCode, 0) << prefs.Err;
+    nlohmann::json printed = nlohmann::json::parse(prefs.Out);
+    ASSERT_TRUE(printed.is_object());
+    nlohmann::json stored = nlohmann::json::object();
+    {
+        auto store = vanta::KeyValueStore::Open(Dir("data"));
+        for (const auto& entry : store->Entries()) {
+            std::visit([&](const auto& value) { stored[entry.Key] = value; }, entry.Value);
+        }
+    }
+    EXPECT_EQ(printed, stored);
+}
+
+TEST_F(BinaryTest, PrefsSurvivesTextThatIsNotUtf8) {
+    {
+        auto store = vanta::KeyValueStore::Open(Dir("data"));
+        store->SetString("Broken", std::string("a\xff\xfe") + "b");
+        store->SetString(std::string("Key\xc3"), "fine");
+        store->Flush();
+    }
+    Outcome prefs = Run("prefs --data-dir '" + Dir("data").string() + "'");
+    EXPECT_EQ(prefs.ExitCode, 0) << prefs.Err;
+    nlohmann::json printed = nlohmann::json::parse(prefs.Out);
+    EXPECT_EQ(printed["Broken"], "a\uFFFD\uFFFDb");
+    EXPECT_EQ(printed["Key\uFFFD"], "fine");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,10 @@ constexpr float DesktopShare = 0.9f;
 } // namespace
 
 bool SdlFront::DisplayAvailable() {
+    // Without either variable no display driver can connect; probing would only print noise.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/engine/Component.h"
+
+// The one component that drives a scene.
+class BaseSceneLogic : public vanta::Component {};

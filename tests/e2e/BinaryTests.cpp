@@ -1,0 +1,145 @@
+// The built game run headless, as a player would drive it through a script or the autopilot;
+// checked through its console log and what it stored.
+#include <nlohmann/json.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Executable() {
+    const char* dir = std::getenv("CARVELLA_BINARY_DIR");
+    return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
+}
+
+struct Outcome {
+    int ExitCode;
+    std::string Out, Err;
+};
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    GameFlowTest()
+        : _dir(std::filesystem::temp_directory_path() /
+               ("carvella_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+    }
+    ~GameFlowTest() override { std::filesystem::remove_all(_dir); }
+
+    // The arguments are kept free of shell characters by the tests.
+    Outcome Run(const std::string& arguments) const {
+        const std::string out = (_dir / "out").string(), err = (_dir / "err").string();
+        const std::string command =
+            "timeout 120 '" + Executable() + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+    }
+    Outcome Play(const std::string& script, const std::string& more = "") const {
+        std::ofstream(_dir / "script.txt") << script;
+        return Run("--headless --data-dir '" + Data() + "' --script '" + (_dir / "script.txt").string() +
+                   "' " + more);
+    }
+    nlohmann::json Prefs() const {
+        return nlohmann::json::parse(Run("prefs --data-dir '" + Data() + "'").Out);
+    }
+    int StoredLevelIndex() const {
+        return nlohmann::json::parse(Prefs().at("LevelModel").get<std::string>()).at("LevelIndex").get<int>();
+    }
+    std::string Data() const { return (_dir / "data").string(); }
+
+    // The levels the run went to, in order.
+    static std::vector<std::string> LevelChanges(const std::string& log) {
+        std::vector<std::string> scenes;
+        const std::regex change(
+            R"(\[Log\] DIService name: DIService\.ChangeContext\((\w+), module, (\w+)\))");
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), change); it != std::sregex_iterator();
+             ++it) {
+            scenes.push_back((*it)[2]);
+        }
+        return scenes;
+    }
+    static std::string Read(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::filesystem::path _dir;
+};
+
+// Start with a double tap in the middle of the screen; the race starts 0.9 s later.
+constexpr const char* DoubleTap = "wait 1\ntap 540 860\nwait 0.1\ntap 540 860\nwait 1.5\n";
+
+TEST_F(GameFlowTest, FinishingShowsTheWinScreenAndPlayingAgainLoadsAndStoresTheNextLevel) {
+    // Far right, clear of the barrel in the middle lane, to the finish about 30 s on.
+    const Outcome run = Play(std::string(DoubleTap) +
+                             "drag 540 860 1070 860 0.3\nwait 36\npress UI/WinUI/PlayAgain\nwait 1\nquit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr("[Log] Possible: 60, Collected: "));
+    EXPECT_EQ(LevelChanges(run.Err), (std::vector<std::string>{"GameLevel_1", "GameLevel_2"}));
+    EXPECT_THAT(run.Err, Not(HasSubstr("[Error]")));
+    EXPECT_THAT(run.Err, Not(HasSubstr("[Exception]")));
+    EXPECT_EQ(StoredLevelIndex(), 1);
+
+    // The next start goes straight to the level reached.
+    const Outcome again = Play("wait 0.5\nquit\n");
+    EXPECT_EQ(LevelChanges(again.Err), (std::vector<std::string>{"GameLevel_2"}));
+}
+
+TEST_F(GameFlowTest, ACrashShowsTheFailScreenAndReplaysTheSameLevel) {
+    // Straight on into the barrel in the middle lane.
+    const Outcome run = Play(std::string(DoubleTap) + "wait 12\npress UI/FailUI/PlayAgain\nwait 1\nquit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Err, Not(HasSubstr("[Log] Possible:")));
+    EXPECT_EQ(LevelChanges(run.Err), (std::vector<std::string>{"GameLevel_1", "GameLevel_1"}));
+    EXPECT_EQ(StoredLevelIndex(), 0);
+}
+
+TEST_F(GameFlowTest, BackGoesThroughTheLobbyToTheSameLevel) {
+    const Outcome run = Play("wait 1\npress UI/Back\nwait 1\nquit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(LevelChanges(run.Err), (std::vector<std::string>{"GameLevel_1", "LobbyScene", "GameLevel_1"}));
+    EXPECT_EQ(StoredLevelIndex(), 0);
+}
+
+TEST_F(GameFlowTest, SettingsSwitchesAreStored) {
+    const Outcome run =
+        Play("wait 0.5\npress UI/OpenSettings\nwait 0.2\npress UI/Settings/Panel/Music/Switch\n"
+             "wait 0.2\npress UI/Settings/Panel/Close\nwait 0.2\nquit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const auto settings = nlohmann::json::parse(Prefs().at("GameSettingsModel").get<std::string>());
+    EXPECT_EQ(settings.at("MusicEnabled"), false);
+    EXPECT_EQ(settings.at("SoundEnabled"), true);
+}
+
+TEST_F(GameFlowTest, TheAutopilotPlaysLevelAfterLevel) {
+    if (Run("--help").Out.find("--autoplay") == std::string::npos) {
+        GTEST_SKIP() << "this build of the game has no --autoplay option yet";
+    }
+    // Three levels of about 30 s each, with their intros, endings and result screens.
+    const Outcome run = Run("--headless --autoplay --data-dir '" + Data() + "' --seconds 150");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const auto levels = LevelChanges(run.Err);
+    ASSERT_GE(levels.size(), 4u) << run.Err;
+    EXPECT_EQ(std::vector<std::string>(levels.begin(), levels.begin() + 4),
+              (std::vector<std::string>{"GameLevel_1", "GameLevel_2", "GameLevel_3", "GameLevel_1"}));
+    EXPECT_GE(StoredLevelIndex(), 3);
+    EXPECT_THAT(run.Err, Not(HasSubstr("[Error]")));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// The game as the binary assembles it, on the null front with the virtual clock and an
+// in-memory store, over a copy of the game's templates and configuration with a chosen set of
+// scenes: the real ones, or the short test levels under tests/e2e/data/scenes.
+#include "game/GameComponents.h"
+#include "game/models/LevelModel.h"
+#include "game/scenes/SceneComponents.h"
+#include "platform/animation/AnimationComponents.h"
+#include "platform/backends/null/NullFront.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/net/WebRequestDriver.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RegisterUiComponents.h"
+#include "ui/ResultScreensComponents.h"
+#include "ui/UiBaseComponents.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest()
+        : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()),
+          _prefs(*Store) {
+        vanta::ConsoleLog::SetOutput(nullptr);
+        _log = vanta::ConsoleLog::LogMessageReceived() +=
+            [this](const std::string& message, const std::string&, vanta::LogType type) {
+                Logged.push_back(message);
+                if (type != vanta::LogType::Log) {
+                    Problems.push_back(message);
+                }
+            };
+    }
+    ~GameTest() override {
+        Events.reset();
+        Physics.reset();
+        Engine.reset();
+        vanta::ConsoleLog::LogMessageReceived() -= _log;
+        vanta::ConsoleLog::SetOutput(&std::cerr);
+    }
+
+    // Starts the game at its first scene over the given scenes folder.
+    void Start(const std::filesystem::path& scenes, const std::string& firstScene = "LobbyScene") {
+        Events.reset();
+        Physics.reset();
+        Engine.reset();
+        const std::filesystem::path assets = AssetsWith(scenes);
+        vanta::EngineOptions options;
+        options.AssetsDirectory = assets;
+        options.Front = &Front;
+        Engine = std::make_unique<vanta::Engine>(options);
+        Physics = std::make_unique<vanta::PhysicsWorld>(*Engine);
+        Events = std::make_unique<vanta::ui::EventSystem>(*Engine);
+        auto& registry = Engine->Components();
+        vanta::RegisterPhysicsComponents(registry);
+        vanta::RegisterRenderComponents(registry);
+        vanta::RegisterAnimationComponents(registry);
+        vanta::ui::RegisterUiComponents(registry);
+        RegisterUiBaseComponents(registry);
+        RegisterResultScreensComponents(registry);
+        RegisterGameComponents(registry);
+        RegisterSceneComponents(registry);
+        Engine->AddFrameHook(vanta::FrameStage::Tweens, [this] { _tweens.Update(Engine->DeltaTime()); });
+        Engine->AddFrameHook(vanta::FrameStage::WebRequests,
+                             [] { vanta::WebRequestDriver::Current().Poll(); });
+        Engine->LoadScene(firstScene);
+        Engine->Frame();
+    }
+    void StoreLevelIndex(int index) {
+        vanta::Prefs::SetString("LevelModel", nlohmann::json{{"LevelIndex", index}}.dump());
+        vanta::Prefs::Save();
+    }
+    int StoredLevelIndex() {
+        return nlohmann::json::parse(vanta::Prefs::GetString("LevelModel"))["LevelIndex"].get<int>();
+    }
+    std::string ActiveScene() { return vanta::SceneManager::GetActiveScene().Name(); }
+    float Now() { return Engine->EngineTime(); }
+
+    // Runs frames until done() holds; false when seconds of game time pass first.
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        const float end = Now() + seconds;
+        while (!done()) {
+            if (Now() > end) {
+                return false;
+            }
+            Engine->Frame();
+        }
+        return true;
+    }
+    void RunSeconds(float seconds) {
+        const float end = Now() + seconds;
+        while (Now() < end) {
+            Engine->Frame();
+        }
+    }
+    // Runs the queued input to its end.
+    void RunFeed() {
+        while (!Front.FeedEmpty()) {
+            Engine->Frame();
+        }
+    }
+    template <typename T> T* Find() { return Engine->FindObjectOfType<T>(true); }
+    bool ObjectActive(const std::string& path) {
+        vanta::SceneObject* object = Engine->Find(path);
+        return object && object->ActiveInHierarchy();
+    }
+    // Taps the middle of the screen, where no control is.
+    void TapAt(float seconds) {
+        RunSeconds(seconds - Now());
+        Front.Tap({540, 860});
+        RunFeed();
+    }
+
+    vanta::NullFront Front;
+    std::unique_ptr<vanta::KeyValueStore> Store;
+    std::unique_ptr<vanta::Engine> Engine;
+    std::unique_ptr<vanta::PhysicsWorld> Physics;
+    std::unique_ptr<vanta::ui::EventSystem> Events;
+    std::vector<std::string> Logged;
+    std::vector<std::string> Problems;
+
+private:
+    // A fresh folder with the game's templates and configuration and the chosen scenes.
+    static std::filesystem::path AssetsWith(const std::filesystem::path& scenes) {
+        namespace fs = std::filesystem;
+        const fs::path root =
+            fs::path(::testing::TempDir()) /
+            ("carvella_flow_" + scenes.parent_path().filename().string() + "_" + scenes.filename().string() + "_" +
+             std::to_string(::getpid())); // ctest runs tests of this executable side by side
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(fs::path(CARVELLA_ASSETS) / "templates", root / "templates", fs::copy_options::recursive);
+        fs::copy(fs::path(CARVELLA_ASSETS) / "config.json", root / "config.json");
+        fs::create_directories(root / "scenes");
+        for (const auto& entry : fs::directory_iterator(scenes)) {
+            if (entry.path().extension() == ".json") {
+                fs::copy(entry.path(), root / "scenes" / entry.path().filename());
+            }
+        }
+        return root;
+    }
+
+    vanta::ScopedPrefs _prefs;
+    vanta::TweenManager _tweens;
+    vanta::ScopedTweenManager _tweenScope{_tweens};
+    vanta::SubscriptionId _log = 0;
+};

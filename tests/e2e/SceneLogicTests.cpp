@@ -1,0 +1,214 @@
+// The lobby and level logics over short test levels: GameLevel_1 is won by driving straight,
+// GameLevel_2 has a barrel in the way, GameLevel_3 is an empty track.
+#include "GameFixture.h"
+
+#include "game/composition/IDIService.h"
+#include "game/race/PlayerController.h"
+#include "game/scenes/GameSceneLogic.h"
+#include "game/scenes/LobbySceneLogic.h"
+#include "platform/di/DiContainer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "services/ApplicationUpdatedService.h"
+#include "services/RemoteConfigsService.h"
+
+#include <algorithm>
+
+class SceneLogicTest : public GameTest {
+protected:
+    void StartAt(int levelIndex) {
+        StoreLevelIndex(levelIndex);
+        Start(FLOW_TEST_SCENES);
+        Engine->Frame();
+    }
+    GameSceneLogic& Logic() { return *Find<GameSceneLogic>(); }
+    void DoubleTap() {
+        TapAt(Now() + 1);
+        TapAt(Now() + 0.1f);
+    }
+    void Press(const std::string& path) {
+        Events->Press(path);
+        Engine->Frame();
+        Engine->Frame();
+    }
+    bool LoggedLine(const std::string& line) {
+        return std::find(Logged.begin(), Logged.end(), line) != Logged.end();
+    }
+};
+
+TEST_F(SceneLogicTest, LobbyLoadsTheLevelOfTheStoredPositionInACycle) {
+    const struct {
+        int LevelIndex;
+        const char* Scene;
+    } cases[] = {
+        {0, "GameLevel_1"}, {2, "GameLevel_3"}, {3, "GameLevel_1"}, {5, "GameLevel_3"}, {-1, "GameLevel_3"}};
+    for (const auto& c : cases) {
+        StartAt(c.LevelIndex);
+        EXPECT_EQ(ActiveScene(), c.Scene) << "LevelIndex " << c.LevelIndex;
+        EXPECT_EQ(StoredLevelIndex(), c.LevelIndex);
+        EXPECT_TRUE(Problems.empty()) << Problems.front();
+    }
+}
+
+TEST_F(SceneLogicTest, PossiblePointsCountOnlyActiveItemsWorthPoints) {
+    StartAt(0);
+    // Paint (5) counts; the dirt (-5, off the road) and the inactive tune (5) do not.
+    EXPECT_EQ(Logic().PossiblePoints(), 5);
+}
+
+TEST_F(SceneLogicTest, TwoPressesWithinTheTapDelayStartTheRace) {
+    // StartTapDelay is 0.4 in the built-in configuration.
+    const struct {
+        std::vector<float> Gaps;
+        bool Starts;
+    } cases[] = {{{0.3f}, true}, {{0.6f}, false}, {{0.6f, 0.3f}, true}, {{0.45f, 0.45f}, false}};
+    for (const auto& c : cases) {
+        StartAt(0);
+        TapAt(Now() + 1);
+        for (float gap : c.Gaps) {
+            TapAt(Now() + gap);
+        }
+        Engine->Frame();
+        EXPECT_EQ(!Logic().WaitingForStart(), c.Starts) << "gaps " << c.Gaps.size() << " first " << c.Gaps[0];
+        RunSeconds(1);
+        EXPECT_EQ(Find<PlayerController>()->IsControlActive(), c.Starts);
+    }
+}
+
+TEST_F(SceneLogicTest, AFirstPressSoonAfterTheStartStartsTheRaceAlone) {
+    StartAt(0);
+    ASSERT_LT(Now(), 0.3f);
+    Front.Tap({540, 860});
+    RunFeed();
+    Engine->Frame();
+    EXPECT_FALSE(Logic().WaitingForStart());
+}
+
+TEST_F(SceneLogicTest, WinShowsTheWinScreenThenLoadsAndStoresTheNextLevel) {
+    StartAt(0);
+    DoubleTap();
+    ASSERT_TRUE(RunUntil([&] { return ObjectActive("UI/WinUI"); }, 10)) << "no win screen";
+    EXPECT_TRUE(LoggedLine("Possible: 5, Collected: 5, PointsToFail: 15"));
+    EXPECT_FALSE(ObjectActive("UI/FailUI"));
+    // The screen waits for the player.
+    RunSeconds(3);
+    EXPECT_EQ(ActiveScene(), "GameLevel_1");
+    EXPECT_EQ(StoredLevelIndex(), 0);
+
+    Press("UI/WinUI/PlayAgain");
+    EXPECT_EQ(ActiveScene(), "GameLevel_2");
+    EXPECT_EQ(StoredLevelIndex(), 1);
+    EXPECT_TRUE(Logic().WaitingForStart());
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(SceneLogicTest, WinOnTheLastLevelCyclesToTheFirst) {
+    StartAt(5);
+    DoubleTap();
+    ASSERT_TRUE(RunUntil([&] { return ObjectActive("UI/WinUI"); }, 10));
+    Press("UI/WinUI/PlayAgain");
+    EXPECT_EQ(ActiveScene(), "GameLevel_1");
+    EXPECT_EQ(StoredLevelIndex(), 6);
+}
+
+TEST_F(SceneLogicTest, CrashShowsTheFailScreenThenReplaysTheSameLevel) {
+    StartAt(1);
+    DoubleTap();
+    ASSERT_TRUE(RunUntil([&] { return ObjectActive("UI/FailUI"); }, 10)) << "no fail screen";
+    EXPECT_FALSE(ObjectActive("UI/WinUI"));
+    EXPECT_EQ(Find<PlayerController>()->RaceState(), RaceState::Fail);
+
+    Press("UI/FailUI/PlayAgain");
+    EXPECT_EQ(ActiveScene(), "GameLevel_2");
+    EXPECT_EQ(StoredLevelIndex(), 1);
+    EXPECT_TRUE(Logic().WaitingForStart());
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(SceneLogicTest, BackPassesThroughTheLobbyToTheSameLevel) {
+    StartAt(2);
+    Press("UI/Back");
+    EXPECT_TRUE(LoggedLine("DIService name: DIService.ChangeContext(Lobby, module, LobbyScene)"));
+    EXPECT_EQ(ActiveScene(), "GameLevel_3");
+    EXPECT_EQ(StoredLevelIndex(), 2);
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(SceneLogicTest, ReplayDuringTheIntroStopsTheOldRace) {
+    StartAt(0);
+    DoubleTap();
+    RunSeconds(0.3f);
+    Press("UI/Replay");
+    EXPECT_EQ(ActiveScene(), "GameLevel_1");
+    RunSeconds(2);
+    auto* controller = Find<PlayerController>();
+    EXPECT_FALSE(controller->IsControlActive());
+    EXPECT_EQ(controller->GetTransform().Position().z, 0);
+    EXPECT_TRUE(Logic().WaitingForStart());
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+// The lobby logic on its own, without a composition root, with the scene changes it asks for recorded.
+class LobbyRefreshTest : public GameTest {
+protected:
+    class RecordingDIService : public IDIService {
+    public:
+        std::shared_ptr<::ObjectsFactory> ObjectsFactory() const override { return nullptr; }
+        void ChangeContext(const std::string& contextName, std::shared_ptr<IDiConfigurationModule>,
+                           const std::string& sceneName) override {
+            Changes.push_back(contextName + " " + sceneName);
+        }
+        void CreateChildContainer(const std::string&,
+                                  const std::shared_ptr<IDiConfigurationModule>&) override {}
+        void DisposeChildContainer() override {}
+        std::vector<std::string> Changes;
+    };
+
+    LobbyRefreshTest() {
+        StoreLevelIndex(5);
+        Start(FLOW_TEST_SCENES, "RefreshLobby");
+        Scope = vanta::DiContainer::CreateRoot();
+        Scope->Configure([&](vanta::ContainerBuilder& builder) {
+            builder.RegisterInstance<IDIService>(Changes);
+            builder.Register<ApplicationUpdatedService>().Singleton();
+            builder.Register<RemoteConfigsService, ApplicationUpdatedService>().Singleton();
+            builder.Register<LevelModel>().Singleton().OnCreated([](LevelModel& model) { model.Load(); });
+        });
+        Lobby = Find<LobbySceneLogic>();
+        Lobby->Inject(Scope, nullptr);
+    }
+    vanta::SceneObject& Blocker() {
+        return Engine->Find("UI")->GetTransform().Find("Blocker")->GetSceneObject();
+    }
+
+    std::shared_ptr<RecordingDIService> Changes = std::make_shared<RecordingDIService>();
+    std::shared_ptr<vanta::DiContainer> Scope;
+    LobbySceneLogic* Lobby = nullptr;
+};
+
+TEST_F(LobbyRefreshTest, InjectionGoesOnToTheStoredLevelAndPlayDoesAgain) {
+    EXPECT_EQ(Changes->Changes, (std::vector<std::string>{"Game GameLevel_3"}));
+    Events->Press("UI/Play");
+    EXPECT_EQ(Changes->Changes.size(), 2u);
+    EXPECT_EQ(StoredLevelIndex(), 5);
+}
+
+TEST_F(LobbyRefreshTest, AFailedRefreshTurnsTheIndicatorRedAndUnblocksAfterAPause) {
+    // No configuration server is set, so the download fails at once.
+    Events->Press("UI/Refresh");
+    EXPECT_TRUE(Blocker().ActiveSelf());
+    auto& strobber = *Engine->Find("UI/Strobber")->GetComponent<vanta::ui::Image>();
+    EXPECT_EQ(strobber.GetColor(), vanta::Color::White());
+
+    const float pressed = Now();
+    ASSERT_TRUE(RunUntil([&] { return !Blocker().ActiveSelf(); }, 5));
+    // Back to rest (0.3 s), red over 1 s, then 1 s more.
+    EXPECT_NEAR(Now() - pressed, 2.3f, 0.1f);
+    const vanta::Color red{1, 0, 0, 1};
+    EXPECT_EQ(strobber.GetColor(), red);
+    auto* rect = Engine->Find("UI/Strobber")->GetComponent<vanta::ui::RectTransform>();
+    EXPECT_EQ(rect->AnchoredPosition(), (vanta::Vector2{100, 50}));
+    EXPECT_NEAR(vanta::Quaternion::Angle(Engine->Find("UI/Strobber")->GetTransform().LocalRotation(),
+                                         vanta::Quaternion::Identity()),
+                0, 0.01);
+}

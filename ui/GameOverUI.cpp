@@ -1,0 +1,23 @@
+#include "ui/GameOverUI.h"
+
+#include "sdk/tasks/ZeloTaskCompletionSource.h"
+
+using korvane::tessel::zelotasks::IZeloTaskPtr;
+using korvane::tessel::zelotasks::ZeloTaskCompletionSource;
+
+IZeloTaskPtr<> GameOverUI::ShowAsync() {
+    BaseUI::Show();
+    ZeloTaskCompletionSource<> source;
+    _playAgain->onClick.AddListener([this, source]() mutable {
+        Hide();
+        source.Resolve();
+    });
+    return source.Task();
+}
+
+void GameOverUI::Hide() {
+    BaseUI::Hide();
+    if (vanta::ui::Button* button = _playAgain.Get()) {
+        button->onClick.RemoveAllListeners();
+    }
+}

@@ -1,0 +1,31 @@
+#include "ui/RewardMultiplyerUI.h"
+
+#include "game/helpers/StringUtils.h"
+
+#include <string>
+
+void RewardMultiplyerUI::Show(int rewardCount, int multiplyer, std::function<void(int)> ClaimMultyplyed,
+                              std::function<void(int)> Claim) {
+    BaseUI::Show();
+    // A second showing replaces the first one's callbacks rather than adding to them.
+    _claimWithMultiplyerButton->onClick.RemoveAllListeners();
+    _claimWithoutMultiplyerButton->onClick.RemoveAllListeners();
+    const int multiplied = rewardCount * multiplyer;
+    _multiplyedRewardText->SetText("+ " + StringUtils::CurrencyFormat(std::to_string(multiplied)));
+    _rewardText->SetText("Claim " + StringUtils::CurrencyFormat(std::to_string(rewardCount)));
+    _multyplyerText->SetText("x" + std::to_string(multiplyer));
+    _claimWithMultiplyerButton->onClick.AddListener(
+        [multiplied, ClaimMultyplyed = std::move(ClaimMultyplyed)] { ClaimMultyplyed(multiplied); });
+    _claimWithoutMultiplyerButton->onClick.AddListener(
+        [rewardCount, Claim = std::move(Claim)] { Claim(rewardCount); });
+}
+
+void RewardMultiplyerUI::Hide() {
+    for (vanta::ui::Button* button :
+         {_claimWithMultiplyerButton.Get(), _claimWithoutMultiplyerButton.Get()}) {
+        if (button) {
+            button->onClick.RemoveAllListeners();
+        }
+    }
+    BaseUI::Hide();
+}
