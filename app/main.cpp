@@ -2,13 +2,11 @@
 // frame loop from the first scene.
 #include "Autopilot.h"
 #include "CommandLine.h"
+#include "EveryComponent.h"
 #include "Script.h"
 #include "ScriptDriver.h"
 #include "ScriptedFront.h"
 
-#include "game/GameComponents.h"
-#include "game/scenes/SceneComponents.h"
-#include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/backends/sdl/SdlFront.h"
 #include "platform/console/DevConsole.h"
@@ -17,16 +15,11 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/WebRequestDriver.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RegisterUiComponents.h"
-#include "ui/ResultScreensComponents.h"
-#include "ui/UiBaseComponents.h"
 
 #include <nlohmann/json.hpp>
 
@@ -126,14 +119,7 @@ int RunGame(CommandLine line) {
     vanta::ui::EventSystem events(engine);
     vanta::PhysicsWorld physics(engine);
     auto& registry = engine.Components();
-    vanta::RegisterPhysicsComponents(registry);
-    vanta::RegisterRenderComponents(registry);
-    vanta::RegisterAnimationComponents(registry);
-    vanta::ui::RegisterUiComponents(registry);
-    RegisterUiBaseComponents(registry);
-    RegisterResultScreensComponents(registry);
-    RegisterGameComponents(registry);
-    RegisterSceneComponents(registry);
+    RegisterEveryComponent(registry);
     engine.AddFrameHook(vanta::FrameStage::Tweens,
                         [&engine] { vanta::TweenManager::Current().Update(engine.DeltaTime()); });
     engine.AddFrameHook(vanta::FrameStage::WebRequests, [] { vanta::WebRequestDriver::Current().Poll(); });

@@ -2,25 +2,18 @@
 // The game as the binary assembles it, on the null front with the virtual clock and an
 // in-memory store, over a copy of the game's templates and configuration with a chosen set of
 // scenes: the real ones, or the short test levels under tests/e2e/data/scenes.
-#include "game/GameComponents.h"
+#include "app/EveryComponent.h"
 #include "game/models/LevelModel.h"
-#include "game/scenes/SceneComponents.h"
-#include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/WebRequestDriver.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RegisterUiComponents.h"
-#include "ui/ResultScreensComponents.h"
-#include "ui/UiBaseComponents.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,14 +62,7 @@ protected:
         Physics = std::make_unique<vanta::PhysicsWorld>(*Engine);
         Events = std::make_unique<vanta::ui::EventSystem>(*Engine);
         auto& registry = Engine->Components();
-        vanta::RegisterPhysicsComponents(registry);
-        vanta::RegisterRenderComponents(registry);
-        vanta::RegisterAnimationComponents(registry);
-        vanta::ui::RegisterUiComponents(registry);
-        RegisterUiBaseComponents(registry);
-        RegisterResultScreensComponents(registry);
-        RegisterGameComponents(registry);
-        RegisterSceneComponents(registry);
+        RegisterEveryComponent(registry);
         Engine->AddFrameHook(vanta::FrameStage::Tweens, [this] { _tweens.Update(Engine->DeltaTime()); });
         Engine->AddFrameHook(vanta::FrameStage::WebRequests,
                              [] { vanta::WebRequestDriver::Current().Poll(); });
