@@ -36,7 +36,8 @@ struct EngineOptions {
     // A virtual clock advanced by FrameStep each frame (headless runs, tests); otherwise the
     // system clock, paced to Application::TargetFrameRate().
     bool UseVirtualClock = true;
-    TimeSpan FrameStep = TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60);
+    // Rounded up from 1/60 s, so that sixty frames reach a whole second rather than fall 4 us short.
+    TimeSpan FrameStep = TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60 + 1);
 };
 
 // Input runs once this frame's input is polled and a requested scene is loaded, before the
