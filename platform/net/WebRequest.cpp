@@ -311,10 +311,23 @@ float WebRequest::DownloadProgress() const {
     return Fraction(_downloadNow, _downloadTotal);
 }
 
+namespace {
+// A server may announce any length; trust it for the reservation only up to this.
+constexpr curl_off_t MaxReservedBody = 256LL * 1024 * 1024;
+} // namespace
+
 std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
     std::size_t length = size * count;
     try {
+        if (request->_data.empty()) {
+            // One allocation for a body of announced size, instead of a copy at every doubling.
+            curl_off_t announced = -1;
+            curl_easy_getinfo(request->_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (announced > 0 && announced <= MaxReservedBody) {
+                request->_data.reserve(static_cast<std::size_t>(announced));
+            }
+        }
         request->_data.insert(request->_data.end(), data, data + length);
     } catch (const std::bad_alloc&) {
         return 0; // libcurl ends the transfer with a write error
