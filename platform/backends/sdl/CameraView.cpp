@@ -27,8 +27,14 @@ void ClipAgainst(const Plane& plane, std::vector<ViewVertex>& polygon, std::vect
             scratch.push_back(a);
         }
         if ((da >= 0) != (db >= 0)) {
-            float t = da / (da - db);
-            scratch.push_back({Vector3::LerpUnclamped(a.View, b.View, t), a.Uv + (b.Uv - a.Uv) * t});
+            // Always from the inside end: a neighbour walks the shared edge the other way round,
+            // and both must land on the very same point, or the rasteriser leaves a seam.
+            const bool aInside = da >= 0;
+            const ViewVertex& in = aInside ? a : b;
+            const ViewVertex& out = aInside ? b : a;
+            float dIn = aInside ? da : db, dOut = aInside ? db : da;
+            float t = dIn / (dIn - dOut);
+            scratch.push_back({Vector3::LerpUnclamped(in.View, out.View, t), in.Uv + (out.Uv - in.Uv) * t});
         }
     }
     polygon.swap(scratch);

@@ -20,9 +20,12 @@ namespace vanta {
 namespace {
 // Towards the light: from above, a little from the left and from behind a camera that looks along +z.
 const Vector3 ToLight = Vector3{-0.3f, 0.8f, -0.5f}.Normalized();
-// Quads longer than this in the world are cut, so that sorting by depth works on small pieces.
+// Quads longer than this in the world are cut, so that sorting by depth works on small pieces
+// and the fog, one colour a piece, changes in small steps along a long road.
 constexpr float CellSize = 2.0f;
-constexpr int MaxCellsPerSide = 24;
+constexpr int MaxCellsPerSide = 256;
+// How nearly upright a plane's normal must be for the plane to be drawn as ground.
+constexpr float GroundNormalY = 0.999f;
 
 Color Shade(Color base, Color emission, Color ambient, Vector3 normal) {
     float lambert = std::max(0.0f, Vector3::Dot(normal, ToLight));
@@ -96,12 +99,20 @@ void WorldPainter::AddPolygon(std::vector<ViewVertex>& polygon, const Surface& s
         centre.tex_coord = {(_window[0].tex_coord.x + _window[2].tex_coord.x) / 2,
                             (_window[0].tex_coord.y + _window[2].tex_coord.y) / 2};
         for (std::size_t i = 0; i < count; ++i) {
-            _triangles.push_back({{centre, _window[i], _window[(i + 1) % count]}, surface.Texture, middle.z});
+            _triangles.push_back({{centre, _window[i], _window[(i + 1) % count]},
+                                  surface.Texture,
+                                  middle.z,
+                                  surface.Ground,
+                                  surface.Height});
         }
         return;
     }
     for (std::size_t i = 2; i < count; ++i) {
-        _triangles.push_back({{_window[0], _window[i - 1], _window[i]}, surface.Texture, middle.z});
+        _triangles.push_back({{_window[0], _window[i - 1], _window[i]},
+                              surface.Texture,
+                              middle.z,
+                              surface.Ground,
+                              surface.Height});
     }
 }
 
@@ -132,8 +143,10 @@ void WorldPainter::AddRenderer(const RenderItem& item, Color ambient) {
     Surface surface;
     // Shapes are lit and seen from outside only; sprites show their own colours from both sides.
     bool solid = true;
+    bool plane = false;
     std::vector<Patch> spriteQuad;
     if (auto* mesh = dynamic_cast<MeshRenderer*>(item.Source)) {
+        plane = mesh->Shape() == PrimitiveShape::Plane;
         patches = &PrimitivePatches(mesh->Shape());
         radius = PrimitiveRadius(mesh->Shape());
         if (MaterialPtr material = mesh->SharedMaterial()) {
@@ -174,6 +187,10 @@ void WorldPainter::AddRenderer(const RenderItem& item, Color ambient) {
             continue;
         }
         surface.Lit = solid ? Shade(base, emission, ambient, normal) : base;
+        // Seen from above, a lower level plane is behind a higher one wherever both show, and
+        // behind anything standing on it; depth order cannot tell a road from the grass under it.
+        surface.Ground = plane && normal.y >= GroundNormalY;
+        surface.Height = corners[0].y;
         AddPatch(corners, patch.CornerCount, surface);
     }
 }
@@ -249,8 +266,15 @@ void WorldPainter::Draw(Engine& engine, int width, int height) {
         }
     }
 
-    std::stable_sort(_triangles.begin(), _triangles.end(),
-                     [](const Triangle& a, const Triangle& b) { return a.Depth > b.Depth; });
+    std::stable_sort(_triangles.begin(), _triangles.end(), [](const Triangle& a, const Triangle& b) {
+        if (a.Ground != b.Ground) {
+            return a.Ground;
+        }
+        if (a.Ground && a.Height != b.Height) {
+            return a.Height < b.Height;
+        }
+        return a.Depth > b.Depth;
+    });
     Flush();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Draws the world as the main camera sees it: the sky colour behind, then the triangles of
-// every active renderer and particle, far to near (painter's algorithm), flat-shaded by a fixed
-// light, faded into the fog with distance.
+// Draws the world as the main camera sees it: the sky colour behind, then the level planes seen
+// from above (the ground), lowest first, then the triangles of every other renderer and particle,
+// far to near (painter's algorithm), flat-shaded by a fixed light, faded into the fog with distance.
 #include "CameraView.h"
 #include "Fog.h"
 #include "TextureCache.h"
@@ -31,10 +31,15 @@ private:
         SDL_Vertex Vertices[3];
         SDL_Texture* Texture;
         float Depth;
+        bool Ground;
+        float Height;
     };
     struct Surface {
         Color Lit;
         SDL_Texture* Texture = nullptr;
+        // A level plane facing up at the camera, and its world height.
+        bool Ground = false;
+        float Height = 0;
     };
     // A material's texture, nullptr without one or when its sprite is missing.
     SDL_Texture* MaterialTexture(const Material& material);

@@ -1,0 +1,366 @@
+// What a player sees: the built game plays a script under SDL's offscreen driver, and its
+// screenshots are checked where the level's scene data says things must show.
+#include "platform/engine/Image.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 540;
+constexpr int Height = 960;
+
+std::string Executable() {
+    const char* dir = std::getenv("CARVELLA_BINARY_DIR");
+    return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
+}
+
+nlohmann::json Asset(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(CARVELLA_ASSETS) / relative);
+    return nlohmann::json::parse(in);
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+};
+
+int Distance(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+Rgb FromJson(const nlohmann::json& colour) {
+    if (colour.is_string()) {
+        const std::string hex = colour.get<std::string>();
+        auto channel = [&](int i) { return std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16); };
+        return {channel(0), channel(1), channel(2)};
+    }
+    auto channel = [&](int i) { return static_cast<int>(std::lround(colour.at(i).get<float>() * 255)); };
+    return {channel(0), channel(1), channel(2)};
+}
+
+// A rectangle in image pixels, rows from the top.
+struct Box {
+    int X0, Y0, X1, Y1;
+    template <typename F> void ForEach(const vanta::Image& image, F visit) const {
+        for (int y = std::max(0, Y0); y < std::min(image.Height(), Y1); ++y) {
+            for (int x = std::max(0, X0); x < std::min(image.Width(), X1); ++x) {
+                const std::uint8_t* p =
+                    &image.Pixels()[(static_cast<std::size_t>(y) * image.Width() + x) * 4];
+                visit(Rgb{p[0], p[1], p[2]});
+            }
+        }
+    }
+    int Area() const { return (X1 - X0) * (Y1 - Y0); }
+};
+
+Box Fraction(float x0, float y0, float x1, float y1) {
+    return {static_cast<int>(x0 * Width), static_cast<int>(y0 * Height), static_cast<int>(x1 * Width),
+            static_cast<int>(y1 * Height)};
+}
+
+const nlohmann::json& Child(const nlohmann::json& object, const std::string& name) {
+    const auto& list = object.contains("objects") ? object.at("objects") : object.at("children");
+    for (const auto& child : list) {
+        if (child.at("name") == name) {
+            return child;
+        }
+    }
+    throw std::runtime_error("no object " + name);
+}
+
+const nlohmann::json* Component(const nlohmann::json& object, const std::string& type) {
+    if (!object.contains("components")) {
+        return nullptr;
+    }
+    for (const auto& component : object.at("components")) {
+        if (component.at("type") == type) {
+            return &component;
+        }
+    }
+    return nullptr;
+}
+
+// Where a UI object shows on a screen of Width x Height: the canvas at the end of canvasPath
+// scales its reference resolution to the screen, and each object below it is laid out in its
+// parent's rectangle from its anchors, pivot, position and size.
+Box UiBox(const nlohmann::json& scene, const std::vector<std::string>& canvasPath,
+          const std::vector<std::string>& objectPath) {
+    const nlohmann::json* object = &scene;
+    for (const auto& name : canvasPath) {
+        object = &Child(*object, name);
+    }
+    const auto& scaler = Component(*object, "CanvasScaler")->at("fields");
+    const auto reference = scaler.at("referenceResolution");
+    const float match = scaler.value("matchWidthOrHeight", 0.0f);
+    const float scale = std::exp2((1 - match) * std::log2(Width / reference.at(0).get<float>()) +
+                                  match * std::log2(Height / reference.at(1).get<float>()));
+    float x0 = 0, y0 = 0, x1 = Width / scale, y1 = Height / scale; // canvas units, origin bottom-left
+    for (const auto& name : objectPath) {
+        object = &Child(*object, name);
+        const auto fields = Component(*object, "RectTransform")->value("fields", nlohmann::json::object());
+        auto pair = [&](const char* key, float a, float b) {
+            auto v = fields.value(key, nlohmann::json::array({a, b}));
+            return std::pair{v.at(0).get<float>(), v.at(1).get<float>()};
+        };
+        auto [minX, minY] = pair("anchorMin", 0.5f, 0.5f);
+        auto [maxX, maxY] = pair("anchorMax", 0.5f, 0.5f);
+        auto [pivotX, pivotY] = pair("pivot", 0.5f, 0.5f);
+        auto [posX, posY] = pair("anchoredPosition", 0, 0);
+        auto [sizeX, sizeY] = pair("sizeDelta", 100, 100);
+        const float w = x1 - x0, h = y1 - y0;
+        const float ax0 = x0 + w * minX, ay0 = y0 + h * minY, ax1 = x0 + w * maxX, ay1 = y0 + h * maxY;
+        const float width = ax1 - ax0 + sizeX, height = ay1 - ay0 + sizeY;
+        const float px = ax0 + (ax1 - ax0) * pivotX + posX, py = ay0 + (ay1 - ay0) * pivotY + posY;
+        x0 = px - width * pivotX;
+        y0 = py - height * pivotY;
+        x1 = x0 + width;
+        y1 = y0 + height;
+    }
+    return {static_cast<int>(std::lround(x0 * scale)), static_cast<int>(std::lround(Height - y1 * scale)),
+            static_cast<int>(std::lround(x1 * scale)), static_cast<int>(std::lround(Height - y0 * scale))};
+}
+
+int CountNear(const vanta::Image& image, const Box& box, Rgb colour, int tolerance) {
+    int count = 0;
+    box.ForEach(image, [&](Rgb c) { count += Distance(c, colour) <= tolerance; });
+    return count;
+}
+
+int CountBright(const vanta::Image& image, const Box& box) {
+    return CountNear(image, box, {255, 255, 255}, 40);
+}
+
+Rgb MostCommon(const vanta::Image& image, const Box& box) {
+    std::map<Rgb, int> counts;
+    box.ForEach(image, [&](Rgb c) { ++counts[c]; });
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+std::size_t Nearest(Rgb colour, const std::vector<Rgb>& palette) {
+    auto squared = [&](Rgb p) {
+        return (p.r - colour.r) * (p.r - colour.r) + (p.g - colour.g) * (p.g - colour.g) +
+               (p.b - colour.b) * (p.b - colour.b);
+    };
+    return static_cast<std::size_t>(std::min_element(palette.begin(), palette.end(),
+                                                     [&](Rgb a, Rgb b) { return squared(a) < squared(b); }) -
+                                    palette.begin());
+}
+
+// Pixels one wide that differ from their left and right neighbours, which agree: the cracks a
+// rasteriser leaves between surfaces that should meet, showing what lies behind.
+int Cracks(const vanta::Image& image, const Box& box) {
+    int cracks = 0;
+    for (int y = box.Y0; y < box.Y1; ++y) {
+        for (int x = std::max(1, box.X0); x < std::min(image.Width() - 1, box.X1); ++x) {
+            auto at = [&](int px) {
+                const std::uint8_t* p =
+                    &image.Pixels()[(static_cast<std::size_t>(y) * image.Width() + px) * 4];
+                return Rgb{p[0], p[1], p[2]};
+            };
+            const Rgb left = at(x - 1), right = at(x + 1);
+            cracks += Distance(left, right) <= 4 && Distance(at(x), left) > 40;
+        }
+    }
+    return cracks;
+}
+
+// One run of the game per suite; its screenshots land in the suite's directory.
+class ScreenshotRun {
+public:
+    explicit ScreenshotRun(const std::string& name)
+        : _dir(std::filesystem::temp_directory_path() /
+               ("carvella_shots_" + std::to_string(::getpid()) + "_" + name)) {
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+    }
+    ~ScreenshotRun() { std::filesystem::remove_all(_dir); }
+
+    // The script names its pictures with {shot}, which becomes the path of the directory.
+    void Play(std::string script) {
+        for (std::size_t at; (at = script.find("{shot}")) != std::string::npos;) {
+            script.replace(at, 6, _dir.string() + "/");
+        }
+        std::ofstream(_dir / "script.txt") << script;
+        const std::string command =
+            "timeout 120 '" + Executable() + "' --headless --data-dir '" + (_dir / "data").string() +
+            "' --script '" + (_dir / "script.txt").string() + "' --screen " + std::to_string(Width) + "x" +
+            std::to_string(Height) + " >/dev/null 2>'" + (_dir / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(_dir / "err");
+        std::stringstream text;
+        text << in.rdbuf();
+        Log = text.str();
+    }
+    vanta::Image Shot(const std::string& name) const { return vanta::Image::LoadPng(_dir / (name + ".png")); }
+
+    int ExitCode = -1;
+    std::string Log;
+
+private:
+    std::filesystem::path _dir;
+};
+
+// The level starts on the second of two taps; the race begins 0.9 s later.
+const std::string DoubleTap = "tap 270 430\nwait 0.1\ntap 270 430\n";
+
+class FirstLevelScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run = new ScreenshotRun("first_level");
+        // The car drives straight on, through the red paint in the middle of the road.
+        run->Play("wait 0.5\nscreenshot {shot}start.png\n" + DoubleTap +
+                  "wait 1.5\nscreenshot {shot}before_paint.png\nwait 1.7\nscreenshot "
+                  "{shot}after_paint.png\nquit\n");
+    }
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(run->ExitCode, 0) << run->Log; }
+
+    static inline ScreenshotRun* run = nullptr;
+    const nlohmann::json Level = Asset("scenes/GameLevel_1.json");
+};
+
+TEST_F(FirstLevelScreens, TheStartScreenShowsTheSkyAndEachButtonInItsColour) {
+    const vanta::Image start = run->Shot("start");
+    ASSERT_EQ(start.Width(), Width);
+    ASSERT_EQ(start.Height(), Height);
+
+    std::set<Rgb> colours;
+    Box{0, 0, Width, Height}.ForEach(start, [&](Rgb c) { colours.insert(c); });
+    EXPECT_GT(colours.size(), 100u) << "a nearly blank picture";
+
+    const Rgb sky = FromJson(
+        Component(Child(Level, "Environment"), "SceneRenderSettings")->at("fields").at("skybox").at("color"));
+    const Box top = Fraction(0.47f, 0.01f, 0.53f, 0.05f);
+    EXPECT_EQ(CountNear(start, top, sky, 3), top.Area());
+
+    int buttons = 0;
+    for (const auto& object : Child(Level, "UI").at("children")) {
+        if (!Component(object, "Button") || !object.value("active", true)) {
+            continue;
+        }
+        ++buttons;
+        const std::string name = object.at("name");
+        const Rgb colour = FromJson(Component(object, "Image")->at("fields").at("color"));
+        const Box box = UiBox(Level, {"UI"}, {name});
+        // The label covers part of it.
+        EXPECT_GT(CountNear(start, box, colour, 3), box.Area() * 6 / 10) << name;
+    }
+    EXPECT_EQ(buttons, 3);
+}
+
+TEST_F(FirstLevelScreens, TheStartHintShowsUntilTheRaceStarts) {
+    const Box hint = UiBox(Level, {"Cameras", "Intro", "StartHint"}, {"Hint"});
+    EXPECT_GT(CountBright(run->Shot("start"), hint), 200);
+    EXPECT_EQ(CountBright(run->Shot("before_paint"), hint), 0);
+    EXPECT_EQ(CountBright(run->Shot("after_paint"), hint), 0);
+}
+
+TEST_F(FirstLevelScreens, APaintItemRepaintsTheCarBodyInItsColour) {
+    // The colour variants of the body, as the car template prepares them.
+    const nlohmann::json car = Asset("templates/car/Car.json");
+    const nlohmann::json* body = &car;
+    for (const char* name : {"Model", "Chassis", "Parts", "Body"}) {
+        body = &Child(*body, name);
+    }
+    std::vector<Rgb> palette;
+    for (const auto& path : Component(*body, "CarPart")->at("fields").at("_tunes").at(0).at("Colors")) {
+        const std::string variant = path.get<std::string>().substr(path.get<std::string>().rfind('/') + 1);
+        const auto& piece = Child(Child(*body, variant), "Piece0");
+        palette.push_back(
+            FromJson(Component(piece, "MeshRenderer")->at("fields").at("materials").at(0).at("color")));
+    }
+    const nlohmann::json paintItem = Asset("templates/items/Paint_1.json");
+    const auto& item = Component(paintItem, "CollectableItem")->at("fields");
+    ASSERT_NE(std::find(item.at("_partTypes").begin(), item.at("_partTypes").end(), "Body"),
+              item.at("_partTypes").end());
+    const auto paint = item.at("_colorIndex").get<std::size_t>();
+    ASSERT_LT(paint, palette.size());
+    ASSERT_NE(paint, 0u);
+
+    // The race camera keeps the car's back just below the middle of the screen.
+    const Box carBody = Fraction(0.45f, 0.62f, 0.55f, 0.74f);
+    EXPECT_EQ(Nearest(MostCommon(run->Shot("before_paint"), carBody), palette), 0u);
+    EXPECT_EQ(Nearest(MostCommon(run->Shot("after_paint"), carBody), palette), paint);
+}
+
+class WinningRunScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run = new ScreenshotRun("winning_run");
+        // Far right, clear of the barrel in the middle lane, to the finish about 30 s on. The
+        // race shots come between the items' bursts of particles, before a crash item sets the
+        // car smoking.
+        // Steering starts with the race, so the drag waits for it.
+        std::string script = "wait 0.5\n" + DoubleTap + "wait 1.5\ndrag 270 430 535 430 0.3\nwait 2\n";
+        for (int i = 1; i <= RaceShots; ++i) {
+            script += "screenshot {shot}race_" + std::to_string(i) + ".png\nwait 4\n";
+        }
+        script += "wait 16\nscreenshot {shot}win.png\nquit\n";
+        run->Play(script);
+    }
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(run->ExitCode, 0) << run->Log; }
+
+    static constexpr int RaceShots = 4;
+    static inline ScreenshotRun* run = nullptr;
+    const nlohmann::json Level = Asset("scenes/GameLevel_1.json");
+};
+
+TEST_F(WinningRunScreens, TheRoadAndTheGrassShowNoCracksOnTheWay) {
+    // The lower half is ground, road and the car; the car's own thin stripes are left out.
+    const Box left = Fraction(0, 0.5f, 0.38f, 1), right = Fraction(0.62f, 0.5f, 1, 1),
+              belowCar = Fraction(0.38f, 0.8f, 0.62f, 1);
+    for (int i = 1; i <= RaceShots; ++i) {
+        const vanta::Image shot = run->Shot("race_" + std::to_string(i));
+        EXPECT_EQ(Cracks(shot, left) + Cracks(shot, right) + Cracks(shot, belowCar), 0) << "race_" << i;
+    }
+}
+
+TEST_F(WinningRunScreens, TheFinishShowsTheWinScreenWithItsTitleAndButton) {
+    ASSERT_NE(run->Log.find("[Log] Possible: "), std::string::npos) << "the finish was not reached\n"
+                                                                    << run->Log;
+    const vanta::Image win = run->Shot("win");
+    const auto& winUi = Child(Child(Level, "UI"), "WinUI");
+    // The win screen's veil, not the failure screen's, over the dimmed world.
+    const Rgb winVeil = FromJson(Component(winUi, "Image")->at("fields").at("color"));
+    const Rgb failVeil =
+        FromJson(Component(Child(Child(Level, "UI"), "FailUI"), "Image")->at("fields").at("color"));
+    const Box between = Fraction(0.1f, 0.45f, 0.9f, 0.5f);
+    EXPECT_EQ(Nearest(MostCommon(win, between), {winVeil, failVeil}), 0u);
+    ASSERT_TRUE(Component(Child(winUi, "Title"), "Text"));
+    const Box title = UiBox(Level, {"UI"}, {"WinUI", "Title"});
+    // The big white title: a good share of its box, where the dimmed world behind has none.
+    EXPECT_GT(CountBright(win, title), title.Area() / 50);
+    EXPECT_EQ(CountBright(win, between), 0) << "between the title and the button";
+    const Box playAgain = UiBox(Level, {"UI"}, {"WinUI", "PlayAgain"});
+    const Rgb button = FromJson(Component(Child(winUi, "PlayAgain"), "Image")->at("fields").at("color"));
+    EXPECT_GT(CountNear(win, playAgain, button, 3), playAgain.Area() / 2);
+    EXPECT_GT(CountBright(win, playAgain), 0) << "the button's label";
+}
+
+} // namespace
