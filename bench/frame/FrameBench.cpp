@@ -20,24 +20,17 @@
 // Both for every case, with ratios against the empty loop:
 //   bench/frame/report.py build/framebench-rel/bench/frame/bench_frame
 #include "app/Autopilot.h"
-#include "game/GameComponents.h"
+#include "app/EveryComponent.h"
 #include "game/race/PlayerController.h"
-#include "game/scenes/SceneComponents.h"
-#include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/WebRequestDriver.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RegisterUiComponents.h"
-#include "ui/ResultScreensComponents.h"
-#include "ui/UiBaseComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -155,14 +148,7 @@ public:
         _physics.emplace(*_engine);
         _events.emplace(*_engine);
         auto& registry = _engine->Components();
-        vanta::RegisterPhysicsComponents(registry);
-        vanta::RegisterRenderComponents(registry);
-        vanta::RegisterAnimationComponents(registry);
-        vanta::ui::RegisterUiComponents(registry);
-        RegisterUiBaseComponents(registry);
-        RegisterResultScreensComponents(registry);
-        RegisterGameComponents(registry);
-        RegisterSceneComponents(registry);
+        RegisterEveryComponent(registry);
         _engine->AddFrameHook(vanta::FrameStage::Tweens, [this] { _tweens.Update(_engine->DeltaTime()); });
         _engine->AddFrameHook(vanta::FrameStage::WebRequests,
                               [] { vanta::WebRequestDriver::Current().Poll(); });

@@ -136,21 +136,10 @@ void PhysicsWorld::Step() {
     for (const Pair& pair : found) {
         now.emplace(KeyOf(*pair.A, *pair.B), pair.Trigger);
     }
-    std::vector<Contact> ended;
-    for (auto it = _contacts.begin(); it != _contacts.end();) {
-        auto match = now.find(it->first);
-        if (match == now.end() || match->second != it->second.Trigger) {
-            ended.push_back(it->second);
-            it = _contacts.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const Contact& contact : ended) {
-        if (contact.A && contact.B) {
-            Raise(*contact.A, *contact.B, contact.Trigger, Phase::Exit);
-        }
-    }
+    EndContactsWhere([&now](const Key& key, const Contact& contact) {
+        auto match = now.find(key);
+        return match == now.end() || match->second != contact.Trigger;
+    });
     for (const Pair& pair : found) {
         Handle<Collider> a(pair.A), b(pair.B);
         // An earlier callback of this step may have switched either side off.
@@ -172,15 +161,22 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsWorld::EndContacts(Collider& collider) {
+    EndContactsWhere([&collider](const Key&, const Contact& contact) {
+        return contact.A.Get() == &collider || contact.B.Get() == &collider;
+    });
+}
+
+void PhysicsWorld::EndContactsWhere(const std::function<bool(const Key&, const Contact&)>& ends) {
     std::vector<Contact> ended;
     for (auto it = _contacts.begin(); it != _contacts.end();) {
-        if (it->second.A.Get() == &collider || it->second.B.Get() == &collider) {
+        if (ends(it->first, it->second)) {
             ended.push_back(it->second);
             it = _contacts.erase(it);
         } else {
             ++it;
         }
     }
+    // Raised after the map settled, since an exit callback may end or start contacts itself.
     for (const Contact& contact : ended) {
         if (contact.A && contact.B) {
             Raise(*contact.A, *contact.B, contact.Trigger, Phase::Exit);

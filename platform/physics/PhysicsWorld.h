@@ -10,6 +10,7 @@
 #include "platform/engine/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ private:
     };
     static Key KeyOf(const Collider& a, const Collider& b);
     static void Raise(Collider& a, Collider& b, bool trigger, Phase phase);
+    // Forgets the contacts the predicate picks, then raises their exits.
+    void EndContactsWhere(const std::function<bool(const Key&, const Contact&)>& ends);
     static void Deliver(Collider& self, Collider& other, bool trigger, Phase phase);
 
     Engine& _engine;

@@ -1,3 +1,5 @@
+#include "RunGame.h"
+
 #include "platform/engine/Image.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -18,16 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// The build's binary; CARVELLA_BINARY_DIR points at another build tree when set.
-std::string Executable() {
-    const char* dir = std::getenv("CARVELLA_BINARY_DIR");
-    return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
-}
-
-struct Outcome {
-    int ExitCode;
-    std::string Out, Err;
-};
+using carvellatest::Outcome;
 
 class BinaryTest : public ::testing::Test {
 protected:
@@ -42,11 +35,7 @@ protected:
 
     // Runs the game binary with the arguments, which the tests keep free of shell characters.
     Outcome Run(const std::string& arguments, const std::string& environment = "") const {
-        // A hung run fails the test instead of stalling it.
-        std::string command = environment + " timeout 60 '" + Executable() + "' " + arguments + " >'" +
-                              Dir("out").string() + "' 2>'" + Dir("err").string() + "'";
-        int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(Dir("out")), Read(Dir("err"))};
+        return carvellatest::RunGame(arguments, _dir, 60, environment);
     }
 
     // Runs the game headless on a script, with its own data directory.
@@ -54,13 +43,6 @@ protected:
         std::ofstream(Dir("script.txt")) << script;
         return Run("--headless --data-dir '" + Dir("data").string() + "' --script '" +
                    Dir("script.txt").string() + "' " + more);
-    }
-
-    static std::string Read(const std::filesystem::path& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
 private:

@@ -1,5 +1,7 @@
 // The built game run headless, as a player would drive it through a script or the autopilot;
 // checked through its console log and what it stored.
+#include "tests/app/RunGame.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
@@ -18,15 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string Executable() {
-    const char* dir = std::getenv("CARVELLA_BINARY_DIR");
-    return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
-}
-
-struct Outcome {
-    int ExitCode;
-    std::string Out, Err;
-};
+using carvellatest::Outcome;
 
 class GameFlowTest : public ::testing::Test {
 protected:
@@ -40,13 +34,7 @@ protected:
     ~GameFlowTest() override { std::filesystem::remove_all(_dir); }
 
     // The arguments are kept free of shell characters by the tests.
-    Outcome Run(const std::string& arguments) const {
-        const std::string out = (_dir / "out").string(), err = (_dir / "err").string();
-        const std::string command =
-            "timeout 120 '" + Executable() + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
-    }
+    Outcome Run(const std::string& arguments) const { return carvellatest::RunGame(arguments, _dir, 120); }
     Outcome Play(const std::string& script, const std::string& more = "") const {
         std::ofstream(_dir / "script.txt") << script;
         return Run("--headless --data-dir '" + Data() + "' --script '" + (_dir / "script.txt").string() +
@@ -70,12 +58,6 @@ protected:
             scenes.push_back((*it)[2]);
         }
         return scenes;
-    }
-    static std::string Read(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
 private:

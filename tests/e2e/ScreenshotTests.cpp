@@ -1,12 +1,12 @@
 // What a player sees: the built game plays a script under SDL's offscreen driver, and its
 // screenshots are checked where the level's scene data says things must show.
 #include "platform/engine/Image.h"
+#include "tests/app/RunGame.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,11 +24,6 @@ namespace {
 
 constexpr int Width = 540;
 constexpr int Height = 960;
-
-std::string Executable() {
-    const char* dir = std::getenv("CARVELLA_BINARY_DIR");
-    return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
-}
 
 nlohmann::json Asset(const std::string& relative) {
     std::ifstream in(std::filesystem::path(CARVELLA_ASSETS) / relative);
@@ -199,16 +194,12 @@ public:
             script.replace(at, 6, _dir.string() + "/");
         }
         std::ofstream(_dir / "script.txt") << script;
-        const std::string command =
-            "timeout 120 '" + Executable() + "' --headless --data-dir '" + (_dir / "data").string() +
-            "' --script '" + (_dir / "script.txt").string() + "' --screen " + std::to_string(Width) + "x" +
-            std::to_string(Height) + " >/dev/null 2>'" + (_dir / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(_dir / "err");
-        std::stringstream text;
-        text << in.rdbuf();
-        Log = text.str();
+        const carvellatest::Outcome run = carvellatest::RunGame(
+            "--headless --data-dir '" + (_dir / "data").string() + "' --script '" + (_dir / "script.txt").string() +
+                "' --screen " + std::to_string(Width) + "x" + std::to_string(Height),
+            _dir, 120);
+        ExitCode = run.ExitCode;
+        Log = run.Err;
     }
     vanta::Image Shot(const std::string& name) const { return vanta::Image::LoadPng(_dir / (name + ".png")); }
 

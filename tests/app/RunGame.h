@@ -1,0 +1,42 @@
+#pragma once
+// Runs the built game binary as a user would, for the tests that drive it from outside.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace carvellatest {
+
+struct Outcome {
+    int ExitCode;
+    std::string Out, Err;
+};
+
+// The build's binary; CARVELLA_BINARY_DIR points at another build tree when set.
+inline std::string Executable() {
+    const char* dir = std::getenv("CARVELLA_BINARY_DIR");
+    return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
+}
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the game with the arguments (kept free of shell characters by the tests) under a time
+// limit, so a hung run fails its test; its output streams are kept as files in `dir`.
+inline Outcome RunGame(const std::string& arguments, const std::filesystem::path& dir, int timeoutSeconds,
+                       const std::string& environment = "") {
+    const std::string out = (dir / "out").string(), err = (dir / "err").string();
+    const std::string command = environment + " timeout " + std::to_string(timeoutSeconds) + " '" + Executable() +
+                                "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+} // namespace carvellatest
