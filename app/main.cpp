@@ -166,8 +166,9 @@ int RunGame(CommandLine line) {
     }
     engine.Run(limit);
     if (demo) {
-        std::cout << "Demo finished after " << engine.EngineTime() << " s of play; level model: "
-                  << vanta::Prefs::GetString("LevelModel", "{}") << "; screenshots in " << dataDir.string() << '\n';
+        std::cout << "Demo finished after " << engine.EngineTime()
+                  << " s of play; level model: " << vanta::Prefs::GetString("LevelModel", "{}")
+                  << "; screenshots in " << dataDir.string() << '\n';
     }
     return driver && driver->Error() ? 1 : 0;
 }

@@ -16,8 +16,7 @@ public:
     vanta::SceneObject* Owner() const { return _owner.Get(); }
 
     // The owner's component of type T, or nullptr (also when there is no owner).
-    template <typename T>
-    T* GetComponentFromOwner() const {
+    template <typename T> T* GetComponentFromOwner() const {
         vanta::SceneObject* owner = _owner.Get();
         return owner ? owner->GetComponent<T>() : nullptr;
     }

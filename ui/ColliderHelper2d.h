@@ -12,8 +12,7 @@ class ColliderHelper2d : public vanta::Component {
 public:
     vanta::SceneObject* Owner() const { return _owner.Get(); }
 
-    template <typename T>
-    T* GetComponentFromOwner() const {
+    template <typename T> T* GetComponentFromOwner() const {
         vanta::SceneObject* owner = _owner.Get();
         return owner ? owner->GetComponent<T>() : nullptr;
     }
@@ -25,7 +24,9 @@ public:
     vanta::Event<vanta::Collider2D&> OnTriggerExitEvent;
     vanta::Event<vanta::Collider2D&> OnTriggerStayEvent;
 
-    void OnCollisionEnter2D(vanta::Collision2D& collision) override { OnCollisionEnterEvent.Invoke(collision); }
+    void OnCollisionEnter2D(vanta::Collision2D& collision) override {
+        OnCollisionEnterEvent.Invoke(collision);
+    }
     void OnCollisionExit2D(vanta::Collision2D& collision) override { OnCollisionExitEvent.Invoke(collision); }
     void OnCollisionStay2D(vanta::Collision2D& collision) override { OnCollisionStayEvent.Invoke(collision); }
     void OnTriggerEnter2D(vanta::Collider2D& other) override { OnTriggerEnterEvent.Invoke(other); }

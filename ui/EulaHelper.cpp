@@ -21,7 +21,8 @@ void EulaHelper::OpenEula() {
     vanta::Prefs::Save();
     const std::string url = EulaUrl();
     if (url.empty()) {
-        vanta::ConsoleLog::LogError(vanta::Endpoints::NotConfiguredMessage(vanta::EndpointKeys::PublisherSite));
+        vanta::ConsoleLog::LogError(
+            vanta::Endpoints::NotConfiguredMessage(vanta::EndpointKeys::PublisherSite));
         return;
     }
     vanta::Application::OpenURL(url);

@@ -75,7 +75,8 @@ void SafeScreenHelper::ApplySafeArea() {
     vanta::Rect safe = vanta::Screen::SafeArea();
     vanta::Rect pixels = _canvas->PixelRect();
     _safeAreaTransform->SetAnchorMin({safe.x / pixels.width, safe.y / pixels.height});
-    _safeAreaTransform->SetAnchorMax({(safe.x + safe.width) / pixels.width, (safe.y + safe.height) / pixels.height});
+    _safeAreaTransform->SetAnchorMax(
+        {(safe.x + safe.width) / pixels.width, (safe.y + safe.height) / pixels.height});
 }
 
 void SafeScreenHelper::CheckScreenChanges(bool mobilePlatform) {

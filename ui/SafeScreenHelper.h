@@ -67,5 +67,6 @@ private:
     vanta::Handle<vanta::ui::RectTransform> _rectTransform;
 
 public:
-    static constexpr auto Fields = std::tuple{vanta::Field("_safeAreaTransform", &SafeScreenHelper::_safeAreaTransform)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_safeAreaTransform", &SafeScreenHelper::_safeAreaTransform)};
 };

@@ -16,13 +16,15 @@ vanta::Vector2 ScreenSize() {
 
 } // namespace
 
-vanta::Vector2 ScreenToUICoordinatesHelper::UIToScreenPosition(const vanta::ui::Canvas& canvas, vanta::Vector2 u) {
+vanta::Vector2 ScreenToUICoordinatesHelper::UIToScreenPosition(const vanta::ui::Canvas& canvas,
+                                                               vanta::Vector2 u) {
     vanta::Vector2 c = CanvasRectSize(canvas);
     vanta::Vector2 s = ScreenSize();
     return {u.x / c.x * s.x, u.y / c.y * s.y};
 }
 
-vanta::Vector2 ScreenToUICoordinatesHelper::ScreenToUIPosition(const vanta::ui::Canvas& canvas, vanta::Vector2 p) {
+vanta::Vector2 ScreenToUICoordinatesHelper::ScreenToUIPosition(const vanta::ui::Canvas& canvas,
+                                                               vanta::Vector2 p) {
     vanta::Vector2 c = CanvasRectSize(canvas);
     vanta::Vector2 s = ScreenSize();
     return {c.x * p.x / s.x, c.y * p.y / s.y};

@@ -68,12 +68,14 @@ void Step(sqlite3_stmt* statement, sqlite3* db) {
 void BM_RawSqliteUpsertCommit(benchmark::State& state) {
     ScratchDirectory dir;
     sqlite3* db = nullptr;
-    Check(sqlite3_open_v2((dir.Path() / "raw.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                          nullptr),
+    Check(sqlite3_open_v2((dir.Path() / "raw.sqlite").c_str(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
           db);
     Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db);
     Check(sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), db);
-    Check(sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)", nullptr, nullptr, nullptr), db);
+    Check(sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)", nullptr, nullptr,
+                       nullptr),
+          db);
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* upsert = nullptr;

@@ -23,14 +23,20 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace korvane::tessel::zelotasks;
 
 namespace {
 
-long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+long long Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 
 void ReportAllocations(benchmark::State& state, long long allocations, long long operations) {
     state.counters["allocs_per_op"] = static_cast<double>(allocations) / static_cast<double>(operations);

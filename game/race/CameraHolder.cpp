@@ -6,6 +6,7 @@
 void CameraHolder::Awake() {
     _camera = GetSceneObject().GetComponent<vanta::Camera>();
     if (!_camera) {
-        throw vanta::InvalidOperationError("CameraHolder on '" + GetSceneObject().Name() + "' needs a Camera on the same object.");
+        throw vanta::InvalidOperationError("CameraHolder on '" + GetSceneObject().Name() +
+                                           "' needs a Camera on the same object.");
     }
 }

@@ -21,7 +21,8 @@ void Car::Update() {
 
 void Car::PlayColorEffect(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= _colorEffects.size()) {
-        throw vanta::IndexOutOfRangeError("Colour effect " + std::to_string(index) + " does not exist; the car has " +
+        throw vanta::IndexOutOfRangeError("Colour effect " + std::to_string(index) +
+                                          " does not exist; the car has " +
                                           std::to_string(_colorEffects.size()) + ".");
     }
     _colorEffects[index]->Play(true);

@@ -45,9 +45,12 @@ private:
     float _wheelSpeed = 0;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("_parts", &Car::_parts),           vanta::Field("_colorEffects", &Car::_colorEffects),
-        vanta::Field("_tuneEffects", &Car::_tuneEffects), vanta::Field("_dirtEffects", &Car::_dirtEffects),
-        vanta::Field("_crashEffects", &Car::_crashEffects), vanta::Field("_wheels", &Car::_wheels),
-        vanta::Field("_breakWheelAnimation", &Car::_breakWheelAnimation)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_parts", &Car::_parts),
+                   vanta::Field("_colorEffects", &Car::_colorEffects),
+                   vanta::Field("_tuneEffects", &Car::_tuneEffects),
+                   vanta::Field("_dirtEffects", &Car::_dirtEffects),
+                   vanta::Field("_crashEffects", &Car::_crashEffects),
+                   vanta::Field("_wheels", &Car::_wheels),
+                   vanta::Field("_breakWheelAnimation", &Car::_breakWheelAnimation)};
 };

@@ -37,7 +37,7 @@ private:
     std::int32_t _colorIndex = 0;
 
 public:
-    static constexpr auto Fields = std::tuple{vanta::Field("_tunes", &CarPart::_tunes), vanta::Field("_dirt", &CarPart::_dirt),
-                                              vanta::Field("_rust", &CarPart::_rust),
-                                              vanta::Field("_broken", &CarPart::_broken)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_tunes", &CarPart::_tunes), vanta::Field("_dirt", &CarPart::_dirt),
+                   vanta::Field("_rust", &CarPart::_rust), vanta::Field("_broken", &CarPart::_broken)};
 };

@@ -29,10 +29,12 @@ private:
     std::int32_t _points = 0;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("_partTypes", &CollectableItem::_partTypes), vanta::Field("_upgradeType", &CollectableItem::_upgradeType),
-        vanta::Field("_colorIndex", &CollectableItem::_colorIndex), vanta::Field("_tuneIndex", &CollectableItem::_tuneIndex),
-        vanta::Field("_boolValue", &CollectableItem::_boolValue),
-        vanta::Field("_destroyOnCollect", &CollectableItem::_destroyOnCollect),
-        vanta::Field("_points", &CollectableItem::_points)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_partTypes", &CollectableItem::_partTypes),
+                   vanta::Field("_upgradeType", &CollectableItem::_upgradeType),
+                   vanta::Field("_colorIndex", &CollectableItem::_colorIndex),
+                   vanta::Field("_tuneIndex", &CollectableItem::_tuneIndex),
+                   vanta::Field("_boolValue", &CollectableItem::_boolValue),
+                   vanta::Field("_destroyOnCollect", &CollectableItem::_destroyOnCollect),
+                   vanta::Field("_points", &CollectableItem::_points)};
 };

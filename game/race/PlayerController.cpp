@@ -14,11 +14,12 @@
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
-void PlayerController::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+void PlayerController::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                              const IExtraDataPtr&) {
     _finish = injectionScope->Resolve<Finish>().get();
     _configs = injectionScope->Resolve<RemoteConfigsService>();
-    _itemCollectedSubscription =
-        _itemsCollector->ItemCollected += [this](CollectableItem& item) { ItemsCollectorOnItemCollected(item); };
+    _itemCollectedSubscription = _itemsCollector->ItemCollected +=
+        [this](CollectableItem& item) { ItemsCollectorOnItemCollected(item); };
 }
 
 void PlayerController::OnDestroy() {
@@ -36,7 +37,8 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::ThrowIfNotInjected() const {
     if (!_configs || !_finish) {
-        throw vanta::InvalidOperationError("PlayerController on '" + GetSceneObject().Name() + "' has not been injected.");
+        throw vanta::InvalidOperationError("PlayerController on '" + GetSceneObject().Name() +
+                                           "' has not been injected.");
     }
 }
 
@@ -48,7 +50,8 @@ IZeloTaskPtr<> PlayerController::StartMovement(vanta::CancellationToken token) {
     _finishSubscriptions.push_back(_finishCollider->OnTriggerEnterEvent +=
                                    [this](vanta::Collider&) { _raceState = ::RaceState::Win; });
     // Awaited from a local: g++ 12 can destroy temporaries of a co_await expression twice.
-    IZeloTaskPtr<> ended = ZeloTasksUtilities::WaitWhile([this] { return _raceState == ::RaceState::Running; }, token);
+    IZeloTaskPtr<> ended =
+        ZeloTasksUtilities::WaitWhile([this] { return _raceState == ::RaceState::Running; }, token);
     co_await ended;
     _carMovement->SetSpeed(0);
     _isControlActive = false;
@@ -99,8 +102,8 @@ IZeloTaskPtr<> PlayerController::PlayFinal(int possiblePoints, vanta::Cancellati
     ThrowIfNotInjected();
     const int collected = _itemsCollector->CollectedPoints();
     const int pointsToFail = _configs->GameConfigs.PointsToFail;
-    vanta::ConsoleLog::Log("Possible: " + std::to_string(possiblePoints) + ", Collected: " + std::to_string(collected) +
-                           ", PointsToFail: " + std::to_string(pointsToFail));
+    vanta::ConsoleLog::Log("Possible: " + std::to_string(possiblePoints) + ", Collected: " +
+                           std::to_string(collected) + ", PointsToFail: " + std::to_string(pointsToFail));
     const bool isWin = possiblePoints - collected < pointsToFail;
     _finish->PlayFinaleAnimation(isWin);
 
@@ -110,7 +113,9 @@ IZeloTaskPtr<> PlayerController::PlayFinal(int possiblePoints, vanta::Cancellati
     }
     vanta::Transform& body = *_carBody;
     vanta::Handle<vanta::Transform> bodyHandle(body);
-    auto getRotation = [bodyHandle] { return bodyHandle ? bodyHandle->Rotation() : vanta::Quaternion::Identity(); };
+    auto getRotation = [bodyHandle] {
+        return bodyHandle ? bodyHandle->Rotation() : vanta::Quaternion::Identity();
+    };
     auto setRotation = [bodyHandle](vanta::Quaternion rotation) {
         if (bodyHandle) {
             bodyHandle->SetRotation(rotation);
@@ -123,7 +128,8 @@ IZeloTaskPtr<> PlayerController::PlayFinal(int possiblePoints, vanta::Cancellati
         }
     };
     auto sequence = vanta::Sequence::Create();
-    sequence->Append(vanta::Tween::To<vanta::Quaternion>(getRotation, setRotation, finalPose->Rotation(), 1.0f));
+    sequence->Append(
+        vanta::Tween::To<vanta::Quaternion>(getRotation, setRotation, finalPose->Rotation(), 1.0f));
     sequence->Join(vanta::Tween::To<vanta::Vector3>(getPosition, setPosition, finalPose->Position(), 1.0f));
     sequence->SetTarget(&body);
     IZeloTaskPtr<> glided = DaxTaskUtils::WaitCompleteAsync(sequence, token);

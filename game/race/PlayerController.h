@@ -30,7 +30,8 @@ public:
     static constexpr float BodyTurnPerSideSpeed = 2.5f;
 
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     ::RaceState RaceState() const { return _raceState; }
     // Completes when the race has ended; a cancelled token ends it with the cancellation.
@@ -72,10 +73,10 @@ private:
     std::vector<vanta::SubscriptionId> _finishSubscriptions;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("_carMovement", &PlayerController::_carMovement),
-        vanta::Field("_itemsCollector", &PlayerController::_itemsCollector),
-        vanta::Field("_carBody", &PlayerController::_carBody),
-        vanta::Field("_finishCollider", &PlayerController::_finishCollider),
-        vanta::Field("_xSmoothTime", &PlayerController::_xSmoothTime)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_carMovement", &PlayerController::_carMovement),
+                   vanta::Field("_itemsCollector", &PlayerController::_itemsCollector),
+                   vanta::Field("_carBody", &PlayerController::_carBody),
+                   vanta::Field("_finishCollider", &PlayerController::_finishCollider),
+                   vanta::Field("_xSmoothTime", &PlayerController::_xSmoothTime)};
 };

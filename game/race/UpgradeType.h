@@ -22,7 +22,6 @@ constexpr bool HasFlag(UpgradeType value, UpgradeType flag) {
     return (static_cast<std::int32_t>(value) & static_cast<std::int32_t>(flag)) != 0;
 }
 
-template <>
-struct vanta::FieldReader<UpgradeType> {
+template <> struct vanta::FieldReader<UpgradeType> {
     static void Read(const nlohmann::json& value, UpgradeType& target, FieldContext& context);
 };

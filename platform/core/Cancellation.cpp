@@ -21,7 +21,8 @@ struct CancellationState {
 void CancellationTokenRegistration::Dispose() {
     if (auto state = _state.lock()) {
         auto& list = state->callbacks;
-        list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& e) { return e.id == _id; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& e) { return e.id == _id; }),
+                   list.end());
     }
     _state.reset();
 }
@@ -31,10 +32,13 @@ bool CancellationTokenRegistration::IsActive() const {
     if (!state) {
         return false;
     }
-    return std::any_of(state->callbacks.begin(), state->callbacks.end(), [this](const auto& e) { return e.id == _id; });
+    return std::any_of(state->callbacks.begin(), state->callbacks.end(),
+                       [this](const auto& e) { return e.id == _id; });
 }
 
-bool CancellationToken::IsCancellationRequested() const { return _state && _state->cancelled; }
+bool CancellationToken::IsCancellationRequested() const {
+    return _state && _state->cancelled;
+}
 
 void CancellationToken::ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) {
@@ -63,8 +67,8 @@ CancellationTokenSource::~CancellationTokenSource() {
     }
 }
 
-std::unique_ptr<CancellationTokenSource> CancellationTokenSource::CreateLinked(
-    const std::vector<CancellationToken>& tokens) {
+std::unique_ptr<CancellationTokenSource>
+CancellationTokenSource::CreateLinked(const std::vector<CancellationToken>& tokens) {
     auto source = std::make_unique<CancellationTokenSource>();
     // The links hold the state weakly, so a linked source may die before its parents.
     std::weak_ptr<detail::CancellationState> weak = source->_state;
@@ -82,9 +86,13 @@ std::unique_ptr<CancellationTokenSource> CancellationTokenSource::CreateLinked(
     return source;
 }
 
-bool CancellationTokenSource::IsCancellationRequested() const { return _state->cancelled; }
+bool CancellationTokenSource::IsCancellationRequested() const {
+    return _state->cancelled;
+}
 
-void CancellationTokenSource::Cancel() { CancelState(_state); }
+void CancellationTokenSource::Cancel() {
+    CancelState(_state);
+}
 
 void CancellationTokenSource::CancelState(const std::shared_ptr<detail::CancellationState>& state) {
     if (state->cancelled) {

@@ -19,9 +19,15 @@ IClock& Clock::Current() {
     return installed ? *installed : system;
 }
 
-void Clock::SetCurrent(IClock* clock) { installed = clock; }
+void Clock::SetCurrent(IClock* clock) {
+    installed = clock;
+}
 
-ScopedClock::ScopedClock(IClock& clock) : _previous(installed) { installed = &clock; }
-ScopedClock::~ScopedClock() { installed = _previous; }
+ScopedClock::ScopedClock(IClock& clock) : _previous(installed) {
+    installed = &clock;
+}
+ScopedClock::~ScopedClock() {
+    installed = _previous;
+}
 
 } // namespace vanta

@@ -19,7 +19,8 @@ public:
 
 class VirtualClock final : public IClock {
 public:
-    explicit VirtualClock(DateTime startUtc = DateTime(2026, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc)) : _now(startUtc) {}
+    explicit VirtualClock(DateTime startUtc = DateTime(2026, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc))
+        : _now(startUtc) {}
     DateTime UtcNow() const override { return _now; }
     void Advance(TimeSpan span) { _now = _now + span; }
     void Set(DateTime utc) { _now = DateTime::SpecifyKind(utc, DateTimeKind::Utc); }

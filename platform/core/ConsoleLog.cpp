@@ -13,11 +13,16 @@ std::ostream* output = &std::cerr;
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+    case LogType::Error:
+        return "Error";
+    case LogType::Assert:
+        return "Assert";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Log:
+        return "Log";
+    case LogType::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -27,7 +32,9 @@ Event<const std::string&, const std::string&, LogType>& ConsoleLog::LogMessageRe
     return event;
 }
 
-void ConsoleLog::SetOutput(std::ostream* stream) { output = stream; }
+void ConsoleLog::SetOutput(std::ostream* stream) {
+    output = stream;
+}
 
 void ConsoleLog::Write(LogType type, const std::string& message, const std::string& stackTrace) {
     if (output) {
@@ -37,11 +44,19 @@ void ConsoleLog::Write(LogType type, const std::string& message, const std::stri
     LogMessageReceived().Invoke(message, stackTrace, type);
 }
 
-void ConsoleLog::Log(const std::string& message) { Write(LogType::Log, message); }
-void ConsoleLog::LogWarning(const std::string& message) { Write(LogType::Warning, message); }
-void ConsoleLog::LogError(const std::string& message) { Write(LogType::Error, message); }
+void ConsoleLog::Log(const std::string& message) {
+    Write(LogType::Log, message);
+}
+void ConsoleLog::LogWarning(const std::string& message) {
+    Write(LogType::Warning, message);
+}
+void ConsoleLog::LogError(const std::string& message) {
+    Write(LogType::Error, message);
+}
 
-void ConsoleLog::LogException(const std::exception& error) { Write(LogType::Exception, error.what()); }
+void ConsoleLog::LogException(const std::exception& error) {
+    Write(LogType::Exception, error.what());
+}
 
 void ConsoleLog::LogException(const std::exception_ptr& error) {
     try {

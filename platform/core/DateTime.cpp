@@ -44,7 +44,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind(kind) {
     if (ticks < 0 || ticks > MaxTicks) {
-        throw ArgumentOutOfRangeError("ticks", "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
+        throw ArgumentOutOfRangeError(
+            "ticks", "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
     }
 }
 
@@ -52,23 +53,33 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                    DateTimeKind kind)
     : _kind(kind) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-        throw ArgumentOutOfRangeError({}, "Year, Month, and Day parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            {}, "Year, Month, and Day parameters describe an un-representable DateTime.");
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        throw ArgumentOutOfRangeError({}, "Hour, Minute, and Second parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            {}, "Hour, Minute, and Second parameters describe an un-representable DateTime.");
     }
     if (millisecond < 0 || millisecond > 999) {
         throw ArgumentOutOfRangeError("millisecond");
     }
-    std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + DaysTo1970;
-    _ticks = days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
-             second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
+    std::int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + DaysTo1970;
+    _ticks = days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+             minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+             millisecond * TimeSpan::TicksPerMillisecond;
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
-DateTime DateTime::UtcNow() { return Clock::Current().UtcNow(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
+DateTime DateTime::UtcNow() {
+    return Clock::Current().UtcNow();
+}
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -104,7 +115,8 @@ int DateTime::DayOfYear() const {
     int y, m, d;
     Civil(y, m, d);
     return static_cast<int>(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) -
-                            DaysFromCivil(y, 1, 1)) + 1;
+                            DaysFromCivil(y, 1, 1)) +
+           1;
 }
 
 DayOfWeek DateTime::DayOfWeek() const {
@@ -114,7 +126,8 @@ DayOfWeek DateTime::DayOfWeek() const {
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
     if ((ticks > 0 && _ticks > MaxTicks - ticks) || (ticks < 0 && _ticks < -ticks)) {
-        throw ArgumentOutOfRangeError("value", "The added or subtracted value results in an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            "value", "The added or subtracted value results in an un-representable DateTime.");
     }
     return DateTime(_ticks + ticks, _kind);
 }
@@ -126,7 +139,8 @@ DateTime DateTime::AddMonths(int months) const {
     int ny = total / 12;
     int nm = total % 12 + 1;
     if (ny < 1 || ny > 9999) {
-        throw ArgumentOutOfRangeError("months", "The added or subtracted value results in an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            "months", "The added or subtracted value results in an un-representable DateTime.");
     }
     int nd = d > DaysInMonth(ny, nm) ? DaysInMonth(ny, nm) : d;
     return DateTime(ny, nm, nd, 0, 0, 0, 0, _kind).Add(TimeOfDay());
@@ -136,7 +150,8 @@ DateTime DateTime::ToLocalTime() const {
     if (_kind == DateTimeKind::Local) {
         return *this;
     }
-    std::time_t seconds = static_cast<std::time_t>(FloorDiv(_ticks - UnixEpochTicks, TimeSpan::TicksPerSecond));
+    std::time_t seconds =
+        static_cast<std::time_t>(FloorDiv(_ticks - UnixEpochTicks, TimeSpan::TicksPerSecond));
     std::tm local{};
     localtime_r(&seconds, &local);
     std::int64_t ticks = _ticks + static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond;
@@ -169,8 +184,9 @@ std::string DateTime::ToIsoString() const {
     int y, m, d;
     Civil(y, m, d);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%s", y, m, d, Hour(), Minute(), Second(),
-                  static_cast<long long>(_ticks % TimeSpan::TicksPerSecond), _kind == DateTimeKind::Utc ? "Z" : "");
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%s", y, m, d, Hour(), Minute(),
+                  Second(), static_cast<long long>(_ticks % TimeSpan::TicksPerSecond),
+                  _kind == DateTimeKind::Utc ? "Z" : "");
     return buffer;
 }
 

@@ -15,13 +15,15 @@ public:
 
 class InvalidOperationError : public Error {
 public:
-    explicit InvalidOperationError(const std::string& message = "Operation is not valid due to the current state of the object.")
+    explicit InvalidOperationError(
+        const std::string& message = "Operation is not valid due to the current state of the object.")
         : Error(message) {}
 };
 
 class NotSupportedError : public Error {
 public:
-    explicit NotSupportedError(const std::string& message = "Specified method is not supported.") : Error(message) {}
+    explicit NotSupportedError(const std::string& message = "Specified method is not supported.")
+        : Error(message) {}
 };
 
 class ArgumentError : public Error {
@@ -42,8 +44,9 @@ public:
 
 class ArgumentOutOfRangeError : public ArgumentError {
 public:
-    explicit ArgumentOutOfRangeError(std::string paramName,
-                                     const std::string& message = "Specified argument was out of the range of valid values.")
+    explicit ArgumentOutOfRangeError(
+        std::string paramName,
+        const std::string& message = "Specified argument was out of the range of valid values.")
         : ArgumentError(message, std::move(paramName)) {}
 };
 
@@ -61,13 +64,15 @@ public:
 
 class NullReferenceError : public Error {
 public:
-    explicit NullReferenceError(const std::string& message = "Object reference not set to an instance of an object.")
+    explicit NullReferenceError(
+        const std::string& message = "Object reference not set to an instance of an object.")
         : Error(message) {}
 };
 
 class ObjectDisposedError : public InvalidOperationError {
 public:
-    explicit ObjectDisposedError(std::string objectName, const std::string& message = "Cannot access a disposed object.")
+    explicit ObjectDisposedError(std::string objectName,
+                                 const std::string& message = "Cannot access a disposed object.")
         : InvalidOperationError(message), _objectName(std::move(objectName)) {}
     const std::string& ObjectName() const { return _objectName; }
 
@@ -77,12 +82,14 @@ private:
 
 class OperationCanceledError : public Error {
 public:
-    explicit OperationCanceledError(const std::string& message = "The operation was canceled.") : Error(message) {}
+    explicit OperationCanceledError(const std::string& message = "The operation was canceled.")
+        : Error(message) {}
 };
 
 class TaskCanceledError : public OperationCanceledError {
 public:
-    explicit TaskCanceledError(const std::string& message = "A task was canceled.") : OperationCanceledError(message) {}
+    explicit TaskCanceledError(const std::string& message = "A task was canceled.")
+        : OperationCanceledError(message) {}
 };
 
 class TimeoutError : public Error {
@@ -92,7 +99,8 @@ public:
 
 class FormatError : public Error {
 public:
-    explicit FormatError(const std::string& message = "Input string was not in a correct format.") : Error(message) {}
+    explicit FormatError(const std::string& message = "Input string was not in a correct format.")
+        : Error(message) {}
 };
 
 class InvalidCastError : public Error {

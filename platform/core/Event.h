@@ -11,8 +11,7 @@ namespace vanta {
 
 using SubscriptionId = std::uint64_t;
 
-template <typename... Args>
-class Event {
+template <typename... Args> class Event {
 public:
     using Callback = std::function<void(Args...)>;
 

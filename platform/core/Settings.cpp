@@ -88,9 +88,15 @@ const Settings& Settings::Current() {
     return installed ? *installed : empty;
 }
 
-void Settings::SetCurrent(const Settings* settings) { installed = settings; }
+void Settings::SetCurrent(const Settings* settings) {
+    installed = settings;
+}
 
-ScopedSettings::ScopedSettings(const Settings& settings) : _previous(installed) { installed = &settings; }
-ScopedSettings::~ScopedSettings() { installed = _previous; }
+ScopedSettings::ScopedSettings(const Settings& settings) : _previous(installed) {
+    installed = &settings;
+}
+ScopedSettings::~ScopedSettings() {
+    installed = _previous;
+}
 
 } // namespace vanta

@@ -19,8 +19,8 @@ public:
     constexpr TimeSpan(int hours, int minutes, int seconds)
         : _ticks(hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond) {}
     constexpr TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0)
-        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond +
-                 milliseconds * TicksPerMillisecond) {}
+        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
+                 seconds * TicksPerSecond + milliseconds * TicksPerMillisecond) {}
 
     static constexpr TimeSpan Zero() { return TimeSpan(0); }
     static constexpr TimeSpan MaxValue() { return TimeSpan(INT64_MAX); }
@@ -48,9 +48,17 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
     constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(_ticks + other._ticks); }
     constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(_ticks - other._ticks); }
-    TimeSpan operator*(double factor) const { return TimeSpan(static_cast<std::int64_t>(std::llround(_ticks * factor))); }
-    constexpr TimeSpan& operator+=(TimeSpan other) { _ticks += other._ticks; return *this; }
-    constexpr TimeSpan& operator-=(TimeSpan other) { _ticks -= other._ticks; return *this; }
+    TimeSpan operator*(double factor) const {
+        return TimeSpan(static_cast<std::int64_t>(std::llround(_ticks * factor)));
+    }
+    constexpr TimeSpan& operator+=(TimeSpan other) {
+        _ticks += other._ticks;
+        return *this;
+    }
+    constexpr TimeSpan& operator-=(TimeSpan other) {
+        _ticks -= other._ticks;
+        return *this;
+    }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
 private:

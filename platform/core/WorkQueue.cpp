@@ -8,7 +8,9 @@ namespace {
 IWorkQueue* installed = nullptr;
 }
 
-void FrameWorkQueue::Post(std::function<void()> callback) { _queue.push_back(std::move(callback)); }
+void FrameWorkQueue::Post(std::function<void()> callback) {
+    _queue.push_back(std::move(callback));
+}
 
 void FrameWorkQueue::Drain(const std::function<void(std::exception_ptr)>& onError) {
     std::size_t count = _queue.size();
@@ -34,10 +36,18 @@ IWorkQueue& MainThread::Queue() {
     return *installed;
 }
 
-bool MainThread::HasQueue() { return installed != nullptr; }
-void MainThread::SetQueue(IWorkQueue* queue) { installed = queue; }
+bool MainThread::HasQueue() {
+    return installed != nullptr;
+}
+void MainThread::SetQueue(IWorkQueue* queue) {
+    installed = queue;
+}
 
-ScopedWorkQueue::ScopedWorkQueue(IWorkQueue& queue) : _previous(installed) { installed = &queue; }
-ScopedWorkQueue::~ScopedWorkQueue() { installed = _previous; }
+ScopedWorkQueue::ScopedWorkQueue(IWorkQueue& queue) : _previous(installed) {
+    installed = &queue;
+}
+ScopedWorkQueue::~ScopedWorkQueue() {
+    installed = _previous;
+}
 
 } // namespace vanta

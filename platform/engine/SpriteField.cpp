@@ -5,7 +5,7 @@
 namespace vanta {
 
 void FieldReader<std::shared_ptr<const Sprite>>::Read(const nlohmann::json& value,
-                                                       std::shared_ptr<const Sprite>& target, FieldContext&) {
+                                                      std::shared_ptr<const Sprite>& target, FieldContext&) {
     if (value.is_null()) {
         target = nullptr;
         return;

@@ -10,7 +10,8 @@
 namespace vanta {
 
 template <> struct FieldReader<std::shared_ptr<const Sprite>> {
-    static void Read(const nlohmann::json& value, std::shared_ptr<const Sprite>& target, FieldContext& context);
+    static void Read(const nlohmann::json& value, std::shared_ptr<const Sprite>& target,
+                     FieldContext& context);
 };
 
 } // namespace vanta

@@ -20,11 +20,17 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool IsHostNameChar(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_'; }
+bool IsHostNameChar(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '.' || c == '_';
+}
 
-bool IsIpv6Char(unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; }
+bool IsIpv6Char(unsigned char c) {
+    return std::isxdigit(c) || c == ':' || c == '.';
+}
 
-Endpoints::Validation Invalid(std::string problem) { return {std::nullopt, std::move(problem)}; }
+Endpoints::Validation Invalid(std::string problem) {
+    return {std::nullopt, std::move(problem)};
+}
 
 } // namespace
 
@@ -63,7 +69,8 @@ Endpoints::Validation Endpoints::ValidateOrigin(const std::string& text) {
             return Invalid("the IPv6 address is not closed by ']'");
         }
         std::string address = authority.substr(1, close - 1);
-        if (address.empty() || !std::all_of(address.begin(), address.end(), [](unsigned char c) { return IsIpv6Char(c); })) {
+        if (address.empty() ||
+            !std::all_of(address.begin(), address.end(), [](unsigned char c) { return IsIpv6Char(c); })) {
             return Invalid("the IPv6 address is not valid");
         }
         host = authority.substr(0, close + 1);
@@ -94,7 +101,8 @@ Endpoints::Validation Endpoints::ValidateOrigin(const std::string& text) {
         }
     }
     if (!port.empty()) {
-        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        if (port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); })) {
             return Invalid("the port is not a number");
         }
         int number = std::stoi(port);
@@ -120,14 +128,16 @@ std::string Endpoints::Origin(const std::string& key) {
         // Settings are read on every lookup, so report each bad value only once.
         static std::set<std::pair<std::string, std::string>> reported;
         if (reported.emplace(key, *value).second) {
-            ConsoleLog::LogError("Endpoint '" + key + "' has an invalid origin '" + *value + "': " +
-                                 validation.Problem + "; the endpoint stays unset");
+            ConsoleLog::LogError("Endpoint '" + key + "' has an invalid origin '" + *value +
+                                 "': " + validation.Problem + "; the endpoint stays unset");
         }
     }
     return UnsetScheme + key;
 }
 
-bool Endpoints::IsConfigured(const std::string& key) { return Origin(key).rfind(UnsetScheme, 0) != 0; }
+bool Endpoints::IsConfigured(const std::string& key) {
+    return Origin(key).rfind(UnsetScheme, 0) != 0;
+}
 
 std::optional<std::string> Endpoints::UnsetEndpointOf(const std::string& url) {
     const std::string scheme = UnsetScheme;

@@ -17,9 +17,9 @@ namespace {
 constexpr const char* AbortedMessage = "Request aborted";
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // RFC 9110 token: what a method or a header name may be made of.
@@ -40,7 +40,9 @@ std::string Trim(const std::string& text) {
 }
 
 // The body could not be kept (out of memory in the write callback).
-bool IsDataProcessingFailure(CURLcode code) { return code == CURLE_WRITE_ERROR; }
+bool IsDataProcessingFailure(CURLcode code) {
+    return code == CURLE_WRITE_ERROR;
+}
 
 float Fraction(std::int64_t now, std::int64_t total) {
     return total > 0 ? std::clamp(static_cast<float>(now) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
@@ -50,22 +52,30 @@ float Fraction(std::int64_t now, std::int64_t total) {
 
 const char* WebRequestResultName(WebRequestResult result) {
     switch (result) {
-    case WebRequestResult::InProgress: return "InProgress";
-    case WebRequestResult::Success: return "Success";
-    case WebRequestResult::ConnectionError: return "ConnectionError";
-    case WebRequestResult::ProtocolError: return "ProtocolError";
-    case WebRequestResult::DataProcessingError: return "DataProcessingError";
+    case WebRequestResult::InProgress:
+        return "InProgress";
+    case WebRequestResult::Success:
+        return "Success";
+    case WebRequestResult::ConnectionError:
+        return "ConnectionError";
+    case WebRequestResult::ProtocolError:
+        return "ProtocolError";
+    case WebRequestResult::DataProcessingError:
+        return "DataProcessingError";
     }
     return "InProgress";
 }
 
-WebRequest::WebRequest(std::string url, std::string method) : _url(std::move(url)), _method(std::move(method)) {
+WebRequest::WebRequest(std::string url, std::string method)
+    : _url(std::move(url)), _method(std::move(method)) {
     if (!IsToken(_method)) {
         throw ArgumentError("'" + _method + "' is not a valid HTTP method", "method");
     }
 }
 
-WebRequest::~WebRequest() { Dispose(); }
+WebRequest::~WebRequest() {
+    Dispose();
+}
 
 void WebRequest::ThrowIfNotConfigurable() const {
     if (_state == State::Disposed) {
@@ -196,7 +206,9 @@ void WebRequest::ConfigureHandle() {
         curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, _method.c_str());
     }
 
-    auto append = [this](const std::string& line) { _headerList = curl_slist_append(_headerList, line.c_str()); };
+    auto append = [this](const std::string& line) {
+        _headerList = curl_slist_append(_headerList, line.c_str());
+    };
     const bool ownContentType = hasBody && !_uploadContentType.empty();
     for (const auto& [name, value] : _requestHeaders) {
         if (ownContentType && EqualsIgnoreCase(name, "Content-Type")) {
@@ -272,8 +284,10 @@ void WebRequest::FinishTransfer(int curlCode) {
             _result = WebRequestResult::Success;
         }
     } else {
-        Fail(IsDataProcessingFailure(code) ? WebRequestResult::DataProcessingError : WebRequestResult::ConnectionError,
-             _errorBuffer[0] != '\0' ? std::string(_errorBuffer.get()) : std::string(curl_easy_strerror(code)));
+        Fail(IsDataProcessingFailure(code) ? WebRequestResult::DataProcessingError
+                                           : WebRequestResult::ConnectionError,
+             _errorBuffer[0] != '\0' ? std::string(_errorBuffer.get())
+                                     : std::string(curl_easy_strerror(code)));
     }
     ReleaseHandle();
 }
@@ -357,8 +371,8 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
     return length;
 }
 
-int WebRequest::OnProgress(void* self, std::int64_t downloadTotal, std::int64_t downloadNow, std::int64_t uploadTotal,
-                           std::int64_t uploadNow) {
+int WebRequest::OnProgress(void* self, std::int64_t downloadTotal, std::int64_t downloadNow,
+                           std::int64_t uploadTotal, std::int64_t uploadNow) {
     auto* request = static_cast<WebRequest*>(self);
     request->_downloadTotal = downloadTotal;
     request->_downloadNow = downloadNow;

@@ -95,8 +95,8 @@ private:
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
-    static int OnProgress(void* self, std::int64_t downloadTotal, std::int64_t downloadNow, std::int64_t uploadTotal,
-                          std::int64_t uploadNow);
+    static int OnProgress(void* self, std::int64_t downloadTotal, std::int64_t downloadNow,
+                          std::int64_t uploadTotal, std::int64_t uploadNow);
 
     std::string _url;
     std::string _method;

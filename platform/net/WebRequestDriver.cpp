@@ -25,7 +25,8 @@ void InitialiseLibcurlOnce() {
         }
         // Without the threaded resolver a host name lookup would stall the frame loop.
         if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) == 0) {
-            ConsoleLog::LogWarning("libcurl resolves host names synchronously; slow lookups will stall frames");
+            ConsoleLog::LogWarning(
+                "libcurl resolves host names synchronously; slow lookups will stall frames");
         }
     });
 }
@@ -111,9 +112,10 @@ void WebRequestDriver::QueueCompletion(WebRequest& request) {
 
 void WebRequestDriver::Forget(WebRequest& request) {
     Stop(request);
-    _completions.erase(std::remove_if(_completions.begin(), _completions.end(),
-                                      [&](const Completion& completion) { return completion.Request == &request; }),
-                       _completions.end());
+    _completions.erase(
+        std::remove_if(_completions.begin(), _completions.end(),
+                       [&](const Completion& completion) { return completion.Request == &request; }),
+        _completions.end());
 }
 
 WebRequestDriver& WebRequestDriver::Current() {
@@ -124,9 +126,15 @@ WebRequestDriver& WebRequestDriver::Current() {
     return processDefault;
 }
 
-void WebRequestDriver::SetCurrent(WebRequestDriver* driver) { installed = driver; }
+void WebRequestDriver::SetCurrent(WebRequestDriver* driver) {
+    installed = driver;
+}
 
-ScopedWebRequestDriver::ScopedWebRequestDriver(WebRequestDriver& driver) : _previous(installed) { installed = &driver; }
-ScopedWebRequestDriver::~ScopedWebRequestDriver() { installed = _previous; }
+ScopedWebRequestDriver::ScopedWebRequestDriver(WebRequestDriver& driver) : _previous(installed) {
+    installed = &driver;
+}
+ScopedWebRequestDriver::~ScopedWebRequestDriver() {
+    installed = _previous;
+}
 
 } // namespace vanta

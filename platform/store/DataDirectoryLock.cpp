@@ -28,6 +28,8 @@ DataDirectoryLock::DataDirectoryLock(const std::filesystem::path& directory, con
     }
 }
 
-DataDirectoryLock::~DataDirectoryLock() { ::close(_fd); }
+DataDirectoryLock::~DataDirectoryLock() {
+    ::close(_fd);
+}
 
 } // namespace vanta

@@ -66,8 +66,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
         }
         fs::rename(from, aside + suffix, error);
         if (error) {
-            throw IOError("Cannot move the damaged key-value store file " + from.string() + " aside to " + aside +
-                          suffix + ": " + error.message());
+            throw IOError("Cannot move the damaged key-value store file " + from.string() + " aside to " +
+                          aside + suffix + ": " + error.message());
         }
     }
     return aside;
@@ -193,7 +193,8 @@ private:
 
     static std::string Text(sqlite3_stmt* row, int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+                    : std::string();
     }
 
     void Run(Statement& statement) {
@@ -275,11 +276,17 @@ std::int64_t KeyValueStore::GetInt(const std::string& key, std::int64_t defaultV
     return number ? *number : defaultValue;
 }
 
-bool KeyValueStore::HasKey(const std::string& key) const { return _values.contains(key); }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return _values.contains(key);
+}
 
-void KeyValueStore::SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
+void KeyValueStore::SetString(const std::string& key, std::string value) {
+    Set(key, std::move(value));
+}
 
-void KeyValueStore::SetInt(const std::string& key, std::int64_t value) { Set(key, value); }
+void KeyValueStore::SetInt(const std::string& key, std::int64_t value) {
+    Set(key, value);
+}
 
 void KeyValueStore::Set(const std::string& key, StoredValue value) {
     auto found = _values.find(key);

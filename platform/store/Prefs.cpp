@@ -25,17 +25,37 @@ std::int64_t Prefs::GetInt(const std::string& key, std::int64_t defaultValue) {
     return Store().GetInt(key, defaultValue);
 }
 
-bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-void Prefs::SetString(const std::string& key, std::string value) { Store().SetString(key, std::move(value)); }
-void Prefs::SetInt(const std::string& key, std::int64_t value) { Store().SetInt(key, value); }
-void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-void Prefs::Save() { Store().Flush(); }
+bool Prefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void Prefs::SetString(const std::string& key, std::string value) {
+    Store().SetString(key, std::move(value));
+}
+void Prefs::SetInt(const std::string& key, std::int64_t value) {
+    Store().SetInt(key, value);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Store().DeleteAll();
+}
+void Prefs::Save() {
+    Store().Flush();
+}
 
-void Prefs::Install(KeyValueStore* store) { installed = store; }
-KeyValueStore* Prefs::Installed() { return installed; }
+void Prefs::Install(KeyValueStore* store) {
+    installed = store;
+}
+KeyValueStore* Prefs::Installed() {
+    return installed;
+}
 
-ScopedPrefs::ScopedPrefs(KeyValueStore& store) : _previous(installed) { installed = &store; }
-ScopedPrefs::~ScopedPrefs() { installed = _previous; }
+ScopedPrefs::ScopedPrefs(KeyValueStore& store) : _previous(installed) {
+    installed = &store;
+}
+ScopedPrefs::~ScopedPrefs() {
+    installed = _previous;
+}
 
 } // namespace vanta

@@ -3,8 +3,8 @@
 // the fill amount of the sprite, growing along its fill method. Without a sprite it draws its
 // rectangle in its colour.
 #include "Graphic.h"
-#include "platform/engine/SpriteField.h"
 #include "platform/engine/Field.h"
+#include "platform/engine/SpriteField.h"
 
 #include <memory>
 #include <string>

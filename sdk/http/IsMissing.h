@@ -5,8 +5,7 @@
 
 namespace korvane::tessel::network {
 
-template <typename T>
-bool IsMissing(const T& value) {
+template <typename T> bool IsMissing(const T& value) {
     if constexpr (std::is_constructible_v<bool, const T&> && !std::is_arithmetic_v<T> && !std::is_enum_v<T>) {
         return !static_cast<bool>(value);
     } else {

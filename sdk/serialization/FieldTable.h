@@ -173,7 +173,8 @@ template <typename T, typename Json> T ReadFloat(const Json& token, std::string_
         }
     }
     // A finite double beyond the target's range would not convert safely.
-    if (value && !(std::isfinite(*value) && std::abs(*value) > static_cast<double>(std::numeric_limits<T>::max()))) {
+    if (value &&
+        !(std::isfinite(*value) && std::abs(*value) > static_cast<double>(std::numeric_limits<T>::max()))) {
         return static_cast<T>(*value);
     }
     CannotConvert<T>(token, path);

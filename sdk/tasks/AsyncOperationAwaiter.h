@@ -9,8 +9,7 @@
 
 namespace korvane::tessel::zelotasks {
 
-template <typename TOperation>
-class AsyncOperationAwaiter {
+template <typename TOperation> class AsyncOperationAwaiter {
 public:
     AsyncOperationAwaiter(TOperation& asyncOperation, detail::AsyncMethodCore& method)
         : _asyncOperation(&asyncOperation), _method(&method) {}

@@ -14,30 +14,44 @@ namespace korvane::tessel::zelotasks {
 
 struct AsyncOperationAwaiterExtensions {
     // Shared pointers keep the operation and the tracker alive across frames.
-    static IZeloTaskPtr<> WithProgressTracker(std::shared_ptr<vanta::AsyncOperation> asyncOperation,
-                                              std::shared_ptr<progress::IProgressTracker<float>> progressTracker) {
+    static IZeloTaskPtr<>
+    WithProgressTracker(std::shared_ptr<vanta::AsyncOperation> asyncOperation,
+                        std::shared_ptr<progress::IProgressTracker<float>> progressTracker) {
         co_await Track(*Checked(asyncOperation), progressTracker.get());
     }
 
     // A derived operation (a web request, a resource load) is the result.
     template <typename TOperation>
-        requires(std::derived_from<TOperation, vanta::AsyncOperation> && !std::same_as<TOperation, vanta::AsyncOperation>)
-    static IZeloTaskPtr<std::shared_ptr<TOperation>> WithProgressTracker(
-        std::shared_ptr<TOperation> asyncOperation, std::shared_ptr<progress::IProgressTracker<float>> progressTracker) {
+    requires(
+        std::derived_from<TOperation, vanta::AsyncOperation> &&
+        !std::same_as<
+            TOperation,
+            vanta::
+                AsyncOperation>) static IZeloTaskPtr<std::
+                                                         shared_ptr<
+                                                             TOperation>> WithProgressTracker(std::
+                                                                                                  shared_ptr<
+                                                                                                      TOperation>
+                                                                                                      asyncOperation,
+                                                                                              std::shared_ptr<
+                                                                                                  progress::
+                                                                                                      IProgressTracker<
+                                                                                                          float>>
+                                                                                                  progressTracker) {
         co_await Track(*Checked(asyncOperation), progressTracker.get());
         co_return asyncOperation;
     }
 
 private:
-    template <typename P>
-    static const P& Checked(const P& pointer) {
+    template <typename P> static const P& Checked(const P& pointer) {
         if (!pointer) {
             throw vanta::NullReferenceError();
         }
         return pointer;
     }
 
-    static IZeloTaskPtr<> Track(vanta::AsyncOperation& asyncOperation, progress::IProgressTracker<float>* progressTracker) {
+    static IZeloTaskPtr<> Track(vanta::AsyncOperation& asyncOperation,
+                                progress::IProgressTracker<float>* progressTracker) {
         if (!progressTracker) {
             throw vanta::NullReferenceError();
         }

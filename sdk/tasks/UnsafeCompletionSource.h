@@ -7,13 +7,12 @@ namespace korvane::tessel::zelotasks {
 
 namespace detail {
 inline void ThrowNotInitialized() {
-    throw vanta::InvalidOperationError(
-        "UnsafeCompletionSource is not initialized. You should call UnsafeCompletionSource.Create to construct it");
+    throw vanta::InvalidOperationError("UnsafeCompletionSource is not initialized. You should call "
+                                       "UnsafeCompletionSource.Create to construct it");
 }
 } // namespace detail
 
-template <typename T = void>
-class UnsafeCompletionSource {
+template <typename T = void> class UnsafeCompletionSource {
 public:
     UnsafeCompletionSource() = default;
     static UnsafeCompletionSource Create() { return UnsafeCompletionSource(new detail::ZeloTask<T>()); }
@@ -49,8 +48,7 @@ private:
     ZeloTaskPtr<detail::ZeloTask<T>> _controlledTask;
 };
 
-template <>
-class UnsafeCompletionSource<void> {
+template <> class UnsafeCompletionSource<void> {
 public:
     UnsafeCompletionSource() = default;
     static UnsafeCompletionSource Create() { return UnsafeCompletionSource(new detail::ZeloTask<void>()); }

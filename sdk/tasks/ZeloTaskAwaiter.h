@@ -2,8 +2,8 @@
 // Awaiting a task inside an async method: a completed task does not suspend; a pending one
 // resumes the method inside its completion, and a rejection rethrows the error object.
 #include "platform/core/Errors.h"
-#include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/detail/AsyncMethodCore.h"
+#include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/detail/TaskAccess.h"
 
 #include <coroutine>
@@ -11,8 +11,7 @@
 namespace korvane::tessel::zelotasks {
 
 // The awaiter is itself the registration on the awaited task, so suspending allocates nothing.
-template <typename T>
-class ZeloTaskAwaiter final : private detail::CallbackNode {
+template <typename T> class ZeloTaskAwaiter final : private detail::CallbackNode {
 public:
     ZeloTaskAwaiter(IZeloTaskPtr<T> task, detail::AsyncMethodCore& method)
         : CallbackNode(true, true), _task(std::move(task)), _method(&method) {}

@@ -9,8 +9,7 @@
 
 namespace korvane::tessel::zelotasks {
 
-template <typename T = void>
-class ZeloTaskCompletionSource {
+template <typename T = void> class ZeloTaskCompletionSource {
 public:
     ZeloTaskCompletionSource() : _controlledTask(new detail::ZeloTask<T>()) {}
 
@@ -26,8 +25,7 @@ private:
     ZeloTaskPtr<detail::ZeloTask<T>> _controlledTask;
 };
 
-template <>
-class ZeloTaskCompletionSource<void> {
+template <> class ZeloTaskCompletionSource<void> {
 public:
     ZeloTaskCompletionSource() : _controledTask(new detail::ZeloTask<void>()) {}
 

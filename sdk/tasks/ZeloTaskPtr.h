@@ -36,8 +36,7 @@ private:
 
 } // namespace detail
 
-template <typename I>
-class ZeloTaskPtr {
+template <typename I> class ZeloTaskPtr {
 public:
     ZeloTaskPtr() = default;
     ZeloTaskPtr(std::nullptr_t) {}
@@ -75,8 +74,7 @@ public:
     I* operator->() const { return _task; }
     I& operator*() const { return *_task; }
     explicit operator bool() const { return _task != nullptr; }
-    template <typename J>
-    bool operator==(const ZeloTaskPtr<J>& other) const {
+    template <typename J> bool operator==(const ZeloTaskPtr<J>& other) const {
         if constexpr (std::is_convertible_v<J*, I*>) {
             return _task == static_cast<I*>(other.Get());
         } else {

@@ -4,9 +4,12 @@ namespace korvane::tessel::zelotasks {
 
 const char* ToString(ZeloTaskStatus status) {
     switch (status) {
-    case ZeloTaskStatus::Pending: return "Pending";
-    case ZeloTaskStatus::Rejected: return "Rejected";
-    case ZeloTaskStatus::Resolved: return "Resolved";
+    case ZeloTaskStatus::Pending:
+        return "Pending";
+    case ZeloTaskStatus::Rejected:
+        return "Rejected";
+    case ZeloTaskStatus::Resolved:
+        return "Resolved";
     }
     return "Unknown";
 }

@@ -48,7 +48,8 @@ IZeloTaskPtr<> ZeloTasksUtilities::Sequence(const std::vector<IZeloTaskPtr<>>& t
     return accumulator;
 }
 
-IZeloTaskPtr<> ZeloTasksUtilities::WaitAll(CancellationStrategy strategy, const std::vector<IZeloTaskPtr<>>& tasks) {
+IZeloTaskPtr<> ZeloTasksUtilities::WaitAll(CancellationStrategy strategy,
+                                           const std::vector<IZeloTaskPtr<>>& tasks) {
     return detail::WhenAllZeloTask::Create(tasks, strategy);
 }
 
@@ -56,7 +57,8 @@ IZeloTaskPtr<IZeloTaskPtr<>> ZeloTasksUtilities::WaitAny(const std::vector<IZelo
     return detail::WhenAnyZeloTask::Create(tasksCollection);
 }
 
-IZeloTaskPtr<> ZeloTasksUtilities::WaitWhile(std::function<bool()> condition, const vanta::CancellationToken& token) {
+IZeloTaskPtr<> ZeloTasksUtilities::WaitWhile(std::function<bool()> condition,
+                                             const vanta::CancellationToken& token) {
     if (!condition) {
         throw vanta::ArgumentNullError("condition", "Condition is null");
     }
@@ -126,8 +128,8 @@ void ZeloTasksUtilities::CheckTask(const IZeloTaskPtr<>& task) {
 std::string ZeloTasksUtilities::TimeoutMessage(vanta::TimeSpan timeout, const std::string& timeoutMessage) {
     char seconds[64];
     auto end = std::to_chars(seconds, seconds + sizeof(seconds), timeout.TotalSeconds()).ptr;
-    return (timeoutMessage.empty() ? std::string("Task timeout") : timeoutMessage) + " " + std::string(seconds, end) +
-           " s";
+    return (timeoutMessage.empty() ? std::string("Task timeout") : timeoutMessage) + " " +
+           std::string(seconds, end) + " s";
 }
 
 } // namespace korvane::tessel::zelotasks

@@ -23,33 +23,31 @@ public:
     static IZeloTaskPtr<> CompletedTask();
     static IZeloTaskPtr<> CanceledTask();
 
-    template <typename T>
-    static IZeloTaskPtr<T> GetCompletedTask(T result) {
+    template <typename T> static IZeloTaskPtr<T> GetCompletedTask(T result) {
         auto* task = new detail::ZeloTask<T>();
         IZeloTaskPtr<T> ptr(task);
         task->SetValue(std::move(result));
         return ptr;
     }
     static IZeloTaskPtr<> GetTaskWithError(std::exception_ptr error);
-    template <typename T>
-    static IZeloTaskPtr<T> GetTaskWithError(std::exception_ptr error) {
+    template <typename T> static IZeloTaskPtr<T> GetTaskWithError(std::exception_ptr error) {
         auto* task = new detail::ZeloTask<T>();
         IZeloTaskPtr<T> ptr(task);
         task->Reject(std::move(error));
         return ptr;
     }
     // One shared cancelled task per result type.
-    template <typename T>
-    static IZeloTaskPtr<T> GetCanceledTask() {
-        static const IZeloTaskPtr<T> value = GetTaskWithError<T>(std::make_exception_ptr(vanta::TaskCanceledError()));
+    template <typename T> static IZeloTaskPtr<T> GetCanceledTask() {
+        static const IZeloTaskPtr<T> value =
+            GetTaskWithError<T>(std::make_exception_ptr(vanta::TaskCanceledError()));
         return value;
     }
 
     // Waits for the given running tasks one after another; fails with the first failure in order.
     static IZeloTaskPtr<> Sequence(const std::vector<IZeloTaskPtr<>>& tasksCollection);
     template <typename... Tasks>
-        requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>> && ...)
-    static IZeloTaskPtr<> Sequence(const Tasks&... tasks) {
+    requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>>&&...) static IZeloTaskPtr<> Sequence(
+        const Tasks&... tasks) {
         return Sequence(std::vector<IZeloTaskPtr<>>{IZeloTaskPtr<>(tasks)...});
     }
 
@@ -58,33 +56,34 @@ public:
         return WaitAll(CancellationStrategy::Aggregate, tasks);
     }
     template <typename... Tasks>
-        requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>> && ...)
-    static IZeloTaskPtr<> WaitAll(CancellationStrategy strategy, const Tasks&... tasks) {
+    requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>>&&...) static IZeloTaskPtr<> WaitAll(
+        CancellationStrategy strategy, const Tasks&... tasks) {
         return WaitAll(strategy, std::vector<IZeloTaskPtr<>>{IZeloTaskPtr<>(tasks)...});
     }
     template <typename... Tasks>
-        requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>> && ...)
-    static IZeloTaskPtr<> WaitAll(const Tasks&... tasks) {
-        return WaitAll(CancellationStrategy::Aggregate, std::vector<IZeloTaskPtr<>>{IZeloTaskPtr<>(tasks)...});
+    requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>>&&...) static IZeloTaskPtr<> WaitAll(
+        const Tasks&... tasks) {
+        return WaitAll(CancellationStrategy::Aggregate,
+                       std::vector<IZeloTaskPtr<>>{IZeloTaskPtr<>(tasks)...});
     }
 
     // The first task to complete decides; the result is that task. No tasks: pending for ever.
     static IZeloTaskPtr<IZeloTaskPtr<>> WaitAny(const std::vector<IZeloTaskPtr<>>& tasksCollection);
     template <typename... Tasks>
-        requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>> && ...)
-    static IZeloTaskPtr<IZeloTaskPtr<>> WaitAny(const Tasks&... tasks) {
+    requires(std::convertible_to<const Tasks&, IZeloTaskPtr<>>&&...) static IZeloTaskPtr<
+        IZeloTaskPtr<>> WaitAny(const Tasks&... tasks) {
         return WaitAny(std::vector<IZeloTaskPtr<>>{IZeloTaskPtr<>(tasks)...});
     }
 
     // Resolves once `condition` returns false; checked now, then once per frame.
-    static IZeloTaskPtr<> WaitWhile(std::function<bool()> condition, const vanta::CancellationToken& token = {});
+    static IZeloTaskPtr<> WaitWhile(std::function<bool()> condition,
+                                    const vanta::CancellationToken& token = {});
     static IZeloTaskPtr<> Delay(int milliseconds, const vanta::CancellationToken& token = {});
     static IZeloTaskPtr<> Delay(vanta::TimeSpan time, const vanta::CancellationToken& token = {});
 
     // A callback that resolves `resultTask`; calling it twice fails with the status error.
     static std::function<void()> CallbackTask(IZeloTaskPtr<>& resultTask);
-    template <typename T>
-    static std::function<void(T)> CallbackTask(IZeloTaskPtr<T>& resultTask) {
+    template <typename T> static std::function<void(T)> CallbackTask(IZeloTaskPtr<T>& resultTask) {
         ZeloTaskCompletionSource<T> source;
         resultTask = source.ResultTask();
         return [source](T value) mutable { source.SetValue(std::move(value)); };
@@ -94,11 +93,13 @@ public:
     static void RethrowError(const IZeloTaskPtr<>& task, bool ignoreCancel = false);
 
     // The task's outcome, or a timeout error if the time passes first. The task goes on running.
-    static IZeloTaskPtr<> OrTimeout(const IZeloTaskPtr<>& task, int milliseconds, const std::string& timeoutMessage = {});
+    static IZeloTaskPtr<> OrTimeout(const IZeloTaskPtr<>& task, int milliseconds,
+                                    const std::string& timeoutMessage = {});
     static IZeloTaskPtr<> OrTimeout(const IZeloTaskPtr<>& task, vanta::TimeSpan timeout,
                                     const std::string& timeoutMessage = {});
     template <typename T>
-    static IZeloTaskPtr<T> OrTimeout(const IZeloTaskPtr<T>& task, int milliseconds, const std::string& timeoutMessage = {}) {
+    static IZeloTaskPtr<T> OrTimeout(const IZeloTaskPtr<T>& task, int milliseconds,
+                                     const std::string& timeoutMessage = {}) {
         return OrTimeout(task, vanta::TimeSpan::FromMilliseconds(milliseconds), timeoutMessage);
     }
     template <typename T>

@@ -58,7 +58,8 @@ TEST_F(BinaryTest, HeadlessRunForOneSecondEndsCleanly) {
 }
 
 TEST_F(BinaryTest, WithoutADisplayItSaysSoAndPlaysTheDemo) {
-    Outcome run = Run("--seconds 4 --data-dir '" + Dir("data").string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    Outcome run =
+        Run("--seconds 4 --data-dir '" + Dir("data").string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_THAT(run.Err, HasSubstr("No display: playing the headless autoplay demo."));
     EXPECT_THAT(run.Out, HasSubstr("Demo finished"));
@@ -115,7 +116,8 @@ TEST_F(BinaryTest, PrefsPrintsEveryKeyAsOneJsonObject) {
 TEST_F(BinaryTest, ScriptThatTapsWaitsAndQuitsEndsCleanly) {
     Outcome run =
         RunScript("# tap the middle of the screen\nwait 0.5\ntap 540 960\n\ndrag 100 100 900 100 0.5\n"
-                  "pause\nresume\nscreenshot " + Dir("shot.png").string() + "\nwait 1\nquit\n");
+                  "pause\nresume\nscreenshot " +
+                  Dir("shot.png").string() + "\nwait 1\nquit\n");
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_THAT(run.Err, Not(HasSubstr("[Error] script")));
     // A headless run that asks for pictures draws offscreen, at the screen's size.

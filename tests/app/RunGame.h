@@ -33,8 +33,8 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 inline Outcome RunGame(const std::string& arguments, const std::filesystem::path& dir, int timeoutSeconds,
                        const std::string& environment = "") {
     const std::string out = (dir / "out").string(), err = (dir / "err").string();
-    const std::string command = environment + " timeout " + std::to_string(timeoutSeconds) + " '" + Executable() +
-                                "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = environment + " timeout " + std::to_string(timeoutSeconds) + " '" +
+                                Executable() + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }

@@ -128,8 +128,8 @@ private:
         namespace fs = std::filesystem;
         const fs::path root =
             fs::path(::testing::TempDir()) /
-            ("carvella_flow_" + scenes.parent_path().filename().string() + "_" + scenes.filename().string() + "_" +
-             std::to_string(::getpid())); // ctest runs tests of this executable side by side
+            ("carvella_flow_" + scenes.parent_path().filename().string() + "_" + scenes.filename().string() +
+             "_" + std::to_string(::getpid())); // ctest runs tests of this executable side by side
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(fs::path(CARVELLA_ASSETS) / "templates", root / "templates", fs::copy_options::recursive);

@@ -194,10 +194,11 @@ public:
             script.replace(at, 6, _dir.string() + "/");
         }
         std::ofstream(_dir / "script.txt") << script;
-        const carvellatest::Outcome run = carvellatest::RunGame(
-            "--headless --data-dir '" + (_dir / "data").string() + "' --script '" + (_dir / "script.txt").string() +
-                "' --screen " + std::to_string(Width) + "x" + std::to_string(Height),
-            _dir, 120);
+        const carvellatest::Outcome run =
+            carvellatest::RunGame("--headless --data-dir '" + (_dir / "data").string() + "' --script '" +
+                                      (_dir / "script.txt").string() + "' --screen " + std::to_string(Width) +
+                                      "x" + std::to_string(Height),
+                                  _dir, 120);
         ExitCode = run.ExitCode;
         Log = run.Err;
     }

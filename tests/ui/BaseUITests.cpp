@@ -1,7 +1,7 @@
 #include "UiBaseFixture.h"
 
-#include "platform/engine/Application.h"
 #include "platform/core/Settings.h"
+#include "platform/engine/Application.h"
 #include "platform/ui/Text.h"
 #include "ui/BaseUI.h"
 #include "ui/EULA.h"

@@ -17,7 +17,8 @@ struct DragJournal {
         listener.OnStopDragGraphic += [this](Vector2 p) { Add("stop", p); };
     }
     void Add(const char* what, Vector2 p) {
-        Entries.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+        Entries.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," +
+                          std::to_string(int(p.y)));
     }
 };
 
@@ -47,8 +48,10 @@ TEST_F(UiBaseTest, ColliderHelperReraisesTriggerContactsForItsOwner) {
     Load("Screens");
     auto& helper = Get<ColliderHelper>("Gate");
     std::vector<std::string> seen;
-    helper.OnTriggerEnterEvent += [&](vanta::Collider& other) { seen.push_back("enter " + other.GetSceneObject().Name()); };
-    helper.OnTriggerExitEvent += [&](vanta::Collider& other) { seen.push_back("exit " + other.GetSceneObject().Name()); };
+    helper.OnTriggerEnterEvent +=
+        [&](vanta::Collider& other) { seen.push_back("enter " + other.GetSceneObject().Name()); };
+    helper.OnTriggerExitEvent +=
+        [&](vanta::Collider& other) { seen.push_back("exit " + other.GetSceneObject().Name()); };
     auto& visitor = Object("Visitor").GetTransform();
     visitor.SetPosition({0, 0, 0});
     Engine->RunFrames(2);

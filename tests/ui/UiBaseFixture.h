@@ -22,10 +22,14 @@
 
 class UiBaseTest : public ::testing::Test {
 protected:
-    UiBaseTest() : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()), _prefs(*Store) {
+    UiBaseTest()
+        : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()),
+          _prefs(*Store) {
         vanta::ConsoleLog::SetOutput(nullptr);
         _log = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType) { Logged.push_back(message); };
+            [this](const std::string& message, const std::string&, vanta::LogType) {
+                Logged.push_back(message);
+            };
         vanta::EngineOptions options;
         options.AssetsDirectory = UI_TEST_DATA;
         options.Front = &Front;
@@ -57,8 +61,7 @@ protected:
         }
         return *found;
     }
-    template <typename T>
-    T& Get(const std::string& path) {
+    template <typename T> T& Get(const std::string& path) {
         T* component = Object(path).GetComponent<T>();
         if (!component) {
             throw vanta::KeyNotFoundError("no component on " + path);

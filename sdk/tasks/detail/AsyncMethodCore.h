@@ -28,7 +28,9 @@ public:
 
 protected:
     explicit AsyncMethodCore(RefCounted* owner) : _owner(owner) {}
-    DispatchMode CompletionMode() const { return _resumedByDispatch ? DispatchMode::Tail : DispatchMode::Now; }
+    DispatchMode CompletionMode() const {
+        return _resumedByDispatch ? DispatchMode::Tail : DispatchMode::Now;
+    }
 
     RefCounted* _owner;
     std::coroutine_handle<> _handle;

@@ -4,10 +4,10 @@
 // rejects the task with that same error object.
 #include "platform/core/AsyncOperation.h"
 #include "sdk/tasks/AsyncOperationAwaiter.h"
-#include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/NextFrame.h"
 #include "sdk/tasks/ZeloTaskAwaiter.h"
 #include "sdk/tasks/detail/AsyncMethodCore.h"
+#include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/detail/NextFrameAwaiter.h"
 #include "sdk/tasks/detail/ZeloTask.h"
 
@@ -17,8 +17,7 @@
 
 namespace korvane::tessel::zelotasks::detail {
 
-template <typename T>
-class AsyncStateMachineTaskBase : public ZeloTask<T>, public AsyncMethodCore {
+template <typename T> class AsyncStateMachineTaskBase : public ZeloTask<T>, public AsyncMethodCore {
 public:
     AsyncStateMachineTaskBase() : AsyncMethodCore(this) {}
 
@@ -35,13 +34,12 @@ public:
         this->Reject(std::current_exception(), CompletionMode());
     }
 
-    template <typename U>
-    ZeloTaskAwaiter<U> await_transform(IZeloTaskPtr<U> task) {
+    template <typename U> ZeloTaskAwaiter<U> await_transform(IZeloTaskPtr<U> task) {
         return ZeloTaskAwaiter<U>(std::move(task), *this);
     }
     template <typename TOperation>
-        requires std::derived_from<TOperation, vanta::AsyncOperation>
-    AsyncOperationAwaiter<TOperation> await_transform(TOperation& asyncOperation) {
+    requires std::derived_from<TOperation, vanta::AsyncOperation> AsyncOperationAwaiter<TOperation>
+    await_transform(TOperation& asyncOperation) {
         return AsyncOperationAwaiter<TOperation>(asyncOperation, *this);
     }
     NextFrameAwaiter await_transform(NextFrame) { return NextFrameAwaiter(*this); }
@@ -50,21 +48,18 @@ protected:
     void DestroySelf() override { _handle.destroy(); }
 };
 
-template <typename T>
-class AsyncStateMachineTask final : public AsyncStateMachineTaskBase<T> {
+template <typename T> class AsyncStateMachineTask final : public AsyncStateMachineTaskBase<T> {
 public:
     IZeloTaskPtr<T> get_return_object() {
         this->_handle = std::coroutine_handle<AsyncStateMachineTask>::from_promise(*this);
         return IZeloTaskPtr<T>(this);
     }
-    template <typename V>
-    void return_value(V&& value) {
+    template <typename V> void return_value(V&& value) {
         this->SetValue(T(std::forward<V>(value)), this->CompletionMode());
     }
 };
 
-template <>
-class AsyncStateMachineTask<void> final : public AsyncStateMachineTaskBase<void> {
+template <> class AsyncStateMachineTask<void> final : public AsyncStateMachineTaskBase<void> {
 public:
     IZeloTaskPtr<> get_return_object() {
         _handle = std::coroutine_handle<AsyncStateMachineTask>::from_promise(*this);

@@ -4,8 +4,7 @@
 
 namespace korvane::tessel::zelotasks {
 
-template <typename T = void>
-class IZeloTask;
+template <typename T = void> class IZeloTask;
 
 namespace detail {
 

@@ -10,7 +10,11 @@
 
 namespace korvane::tessel::zelotasks::detail {
 
-enum class ContinuationTaskState : std::int32_t { WaitFirstComplete = 0, WaitSecondComplete = 1, Completed = 2 };
+enum class ContinuationTaskState : std::int32_t {
+    WaitFirstComplete = 0,
+    WaitSecondComplete = 1,
+    Completed = 2
+};
 
 // Callback: (IZeloTask<void>& first) -> IZeloTaskPtr<TResult>. TResult void is the untyped form.
 // The node registered on the first task, then on the second, is this object itself.
@@ -76,7 +80,8 @@ private:
             IZeloTaskPtr<TResult> next = _nextActionDelegate(source);
             if (!next) {
                 _state = ContinuationTaskState::Completed;
-                this->Reject(std::make_exception_ptr(vanta::NullReferenceError("Continuation callback returns null task!")),
+                this->Reject(std::make_exception_ptr(
+                                 vanta::NullReferenceError("Continuation callback returns null task!")),
                              DispatchMode::Tail);
                 return;
             }
@@ -94,8 +99,8 @@ private:
 
     void CheckWaitingState() const {
         if (_state == ContinuationTaskState::Completed) {
-            throw vanta::InvalidOperationError(std::string("Cannot perform operation in ") + ToString(this->Status()) +
-                                               " status");
+            throw vanta::InvalidOperationError(std::string("Cannot perform operation in ") +
+                                               ToString(this->Status()) + " status");
         }
     }
 
@@ -106,8 +111,8 @@ private:
 
 template <typename TResult, typename Callback>
 IZeloTaskPtr<TResult> MakeContinuation(IZeloTask<void>& first, bool fromCatch, Callback&& callback) {
-    auto* task = new ContinuationTaskFromZeloTask<TResult, std::decay_t<Callback>>(fromCatch,
-                                                                                  std::forward<Callback>(callback));
+    auto* task = new ContinuationTaskFromZeloTask<TResult, std::decay_t<Callback>>(
+        fromCatch, std::forward<Callback>(callback));
     IZeloTaskPtr<TResult> result(task);
     task->Start(first);
     return result;

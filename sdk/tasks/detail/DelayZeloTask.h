@@ -6,8 +6,7 @@
 
 namespace korvane::tessel::zelotasks::detail {
 
-template <typename Task>
-void PostTick(Task* task);
+template <typename Task> void PostTick(Task* task);
 
 // Resolves on the first tick that finds the local clock at or past the end time; ticks once at
 // creation, then once per frame through the main-thread queue.
@@ -16,8 +15,7 @@ public:
     static IZeloTaskPtr<> Create(vanta::TimeSpan time, const vanta::CancellationToken& token);
 
 private:
-    template <typename Task>
-    friend void PostTick(Task* task);
+    template <typename Task> friend void PostTick(Task* task);
     explicit DelayZeloTask(vanta::DateTime endTime) : _endTime(endTime) {}
     // `task` comes with one reference, which a re-post hands on.
     static void Tick(DelayZeloTask* task);

@@ -6,8 +6,7 @@
 
 namespace korvane::tessel::zelotasks::detail {
 
-template <typename F>
-class DoneNode final : public CallbackNode {
+template <typename F> class DoneNode final : public CallbackNode {
 public:
     explicit DoneNode(F handler) : CallbackNode(true, false), _handler(std::move(handler)) {}
     void Fire(IZeloTask<void>&, bool run) override {
@@ -21,8 +20,7 @@ private:
     F _handler;
 };
 
-template <typename F>
-class FailNode final : public CallbackNode {
+template <typename F> class FailNode final : public CallbackNode {
 public:
     explicit FailNode(F handler) : CallbackNode(false, true), _handler(std::move(handler)) {}
     void Fire(IZeloTask<void>& source, bool run) override {

@@ -11,29 +11,22 @@
 
 namespace korvane::tessel::zelotasks {
 
-template <typename T = void>
-using IZeloTaskPtr = ZeloTaskPtr<IZeloTask<T>>;
+template <typename T = void> using IZeloTaskPtr = ZeloTaskPtr<IZeloTask<T>>;
 
 namespace detail {
 
 struct TaskAccess;
 
-template <typename R>
-struct TaskPtrTraits {
-    static constexpr bool IsTask = false;
-};
-template <typename T>
-struct TaskPtrTraits<ZeloTaskPtr<IZeloTask<T>>> {
+template <typename R> struct TaskPtrTraits { static constexpr bool IsTask = false; };
+template <typename T> struct TaskPtrTraits<ZeloTaskPtr<IZeloTask<T>>> {
     static constexpr bool IsTask = true;
     using Result = T;
 };
 
 // Handlers that can be empty (std::function, function pointers) are checked; lambdas never are.
-template <typename F>
-constexpr bool CanBeEmpty = std::is_constructible_v<bool, const F&>;
+template <typename F> constexpr bool CanBeEmpty = std::is_constructible_v<bool, const F&>;
 
-template <typename F>
-void CheckNotNull(const F& callback, const char* paramName) {
+template <typename F> void CheckNotNull(const F& callback, const char* paramName) {
     if constexpr (CanBeEmpty<F>) {
         if (!static_cast<bool>(callback)) {
             throw vanta::ArgumentNullError(paramName);
@@ -42,8 +35,7 @@ void CheckNotNull(const F& callback, const char* paramName) {
 }
 
 // Calls a handler that was accepted without a check: an empty one fails as a null reference.
-template <typename F, typename... Args>
-decltype(auto) InvokeHandler(F& callback, Args&&... args) {
+template <typename F, typename... Args> decltype(auto) InvokeHandler(F& callback, Args&&... args) {
     if constexpr (CanBeEmpty<F>) {
         if (!static_cast<bool>(callback)) {
             throw vanta::NullReferenceError();
@@ -52,33 +44,27 @@ decltype(auto) InvokeHandler(F& callback, Args&&... args) {
     return callback(std::forward<Args>(args)...);
 }
 
-template <typename T>
-class ZeloTask;
+template <typename T> class ZeloTask;
 
 template <typename TResult, typename Callback>
 IZeloTaskPtr<TResult> MakeContinuation(IZeloTask<void>& first, bool fromCatch, Callback&& callback);
 
 } // namespace detail
 
-template <>
-class IZeloTask<void> : public detail::RefCounted {
+template <> class IZeloTask<void> : public detail::RefCounted {
 public:
     virtual ZeloTaskStatus Status() const = 0;
     // The captured error when Rejected; empty otherwise.
     virtual std::exception_ptr Error() const = 0;
 
     // completeHandler: () -> void. Runs at once on a resolved task, never on a rejected one.
-    template <typename F>
-    IZeloTaskPtr<> Done(F&& completeHandler);
+    template <typename F> IZeloTaskPtr<> Done(F&& completeHandler);
     // errorHandler: (std::exception_ptr) -> void. Runs at once on a rejected task, never on a resolved one.
-    template <typename F>
-    IZeloTaskPtr<> Fail(F&& errorHandler);
+    template <typename F> IZeloTaskPtr<> Fail(F&& errorHandler);
     // onResolved: () -> IZeloTaskPtr<>, () -> IZeloTaskPtr<R> or () -> void.
-    template <typename F>
-    auto Then(F&& onResolved);
+    template <typename F> auto Then(F&& onResolved);
     // onCatch: (std::exception_ptr) -> IZeloTaskPtr<>, or -> void (an observer: the result stays rejected).
-    template <typename F>
-    IZeloTaskPtr<> Catch(F&& onCatch);
+    template <typename F> IZeloTaskPtr<> Catch(F&& onCatch);
 
     // Rethrows the captured error object when Rejected; otherwise does nothing.
     virtual void ThrowIfError() const = 0;
@@ -94,31 +80,23 @@ protected:
     virtual void AddCallback(detail::CallbackNode* node) = 0;
 };
 
-template <typename T>
-class IZeloTask : public IZeloTask<void> {
+template <typename T> class IZeloTask : public IZeloTask<void> {
 public:
     // The value when Resolved; rethrows the error when Rejected; fails while Pending.
     virtual const T& Result() const = 0;
 
-    template <typename F>
-    IZeloTaskPtr<T> FailResult(F&& errorHandler);
+    template <typename F> IZeloTaskPtr<T> FailResult(F&& errorHandler);
     // completeHandler: (const T&) -> void, or () -> void as on the untyped task.
-    template <typename F>
-    auto Done(F&& completeHandler);
+    template <typename F> auto Done(F&& completeHandler);
     // onResolved: (const T&) -> IZeloTaskPtr<>, -> IZeloTaskPtr<T>, -> IZeloTaskPtr<R>; or the untyped forms.
-    template <typename F>
-    auto Then(F&& onResolved);
+    template <typename F> auto Then(F&& onResolved);
     // onResolved: (const T&) -> void; the result resolves with the same value after it ran.
-    template <typename F>
-    IZeloTaskPtr<T> ThenResult(F&& onResolved);
+    template <typename F> IZeloTaskPtr<T> ThenResult(F&& onResolved);
     // onCatch: (std::exception_ptr) -> IZeloTaskPtr<T>; a success passes this task's value through.
     // Other handler forms are the untyped Catch.
-    template <typename F>
-    auto Catch(F&& onCatch);
+    template <typename F> auto Catch(F&& onCatch);
     // onCatch: (std::exception_ptr) -> void; an observer, the value or error passes through.
-    template <typename F>
-    IZeloTaskPtr<T> CatchResult(F&& onCatch);
+    template <typename F> IZeloTaskPtr<T> CatchResult(F&& onCatch);
 };
 
 } // namespace korvane::tessel::zelotasks
-

@@ -1,6 +1,6 @@
 #pragma once
-#include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/detail/CallbackDispatcher.h"
+#include "sdk/tasks/detail/IZeloTaskDecl.h"
 
 namespace korvane::tessel::zelotasks::detail {
 

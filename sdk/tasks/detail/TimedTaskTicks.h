@@ -8,8 +8,7 @@ namespace korvane::tessel::zelotasks::detail {
 
 // Posts `Tick(task)` for the next frame, handing it the reference the caller holds. A plain
 // pointer keeps the callback inside std::function's own storage, so a tick allocates nothing.
-template <typename Task>
-void PostTick(Task* task) {
+template <typename Task> void PostTick(Task* task) {
     struct Callback {
         Task* task;
         void operator()() const { Task::Tick(task); }

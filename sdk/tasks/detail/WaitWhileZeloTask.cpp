@@ -4,7 +4,8 @@
 
 namespace korvane::tessel::zelotasks::detail {
 
-IZeloTaskPtr<> WaitWhileZeloTask::Create(std::function<bool()> condition, const vanta::CancellationToken& token) {
+IZeloTaskPtr<> WaitWhileZeloTask::Create(std::function<bool()> condition,
+                                         const vanta::CancellationToken& token) {
     auto* task = new WaitWhileZeloTask(std::move(condition));
     IZeloTaskPtr<> result(task);
     task->_registration = RegisterTryCancel(task, token);

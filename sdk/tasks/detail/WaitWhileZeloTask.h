@@ -6,8 +6,7 @@
 
 namespace korvane::tessel::zelotasks::detail {
 
-template <typename Task>
-void PostTick(Task* task);
+template <typename Task> void PostTick(Task* task);
 
 // Resolves once the condition returns false; evaluated at creation, then once per frame.
 class WaitWhileZeloTask final : public ZeloTask<void> {
@@ -15,8 +14,7 @@ public:
     static IZeloTaskPtr<> Create(std::function<bool()> condition, const vanta::CancellationToken& token);
 
 private:
-    template <typename Task>
-    friend void PostTick(Task* task);
+    template <typename Task> friend void PostTick(Task* task);
     explicit WaitWhileZeloTask(std::function<bool()> condition) : _condition(std::move(condition)) {}
     static void Tick(WaitWhileZeloTask* task);
 

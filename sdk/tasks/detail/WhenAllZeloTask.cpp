@@ -32,7 +32,9 @@ void WhenAllZeloTask::Init(const std::vector<IZeloTaskPtr<>>& tasksCollection) {
             AddRef();
             TaskAccess::Register(*element, &_nodes[i], DispatchMode::Now);
             break;
-        case ZeloTaskStatus::Rejected: CompleteWithError(element->Error(), DispatchMode::Now); break;
+        case ZeloTaskStatus::Rejected:
+            CompleteWithError(element->Error(), DispatchMode::Now);
+            break;
         case ZeloTaskStatus::Resolved:
             _allFailed = false;
             CheckCompletion(DispatchMode::Now);
@@ -70,7 +72,8 @@ void WhenAllZeloTask::CompleteWithError(std::exception_ptr error, DispatchMode m
 }
 
 bool WhenAllZeloTask::MayFoldCancellations() const {
-    return _strategy == CancellationStrategy::PartCancel || (_strategy == CancellationStrategy::FullCancel && _allFailed);
+    return _strategy == CancellationStrategy::PartCancel ||
+           (_strategy == CancellationStrategy::FullCancel && _allFailed);
 }
 
 void WhenAllZeloTask::CheckCompletion(DispatchMode mode) {

@@ -10,7 +10,8 @@ namespace korvane::tessel::zelotasks::detail {
 
 class WhenAllZeloTask final : public ZeloTask<void> {
 public:
-    static IZeloTaskPtr<> Create(const std::vector<IZeloTaskPtr<>>& tasksCollection, CancellationStrategy strategy);
+    static IZeloTaskPtr<> Create(const std::vector<IZeloTaskPtr<>>& tasksCollection,
+                                 CancellationStrategy strategy);
 
 private:
     // One registration per element, allocated together.

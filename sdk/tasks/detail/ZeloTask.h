@@ -1,9 +1,9 @@
 #pragma once
 // The task classes behind the interfaces. Completion is reachable only from inside the library.
 #include "platform/core/Errors.h"
-#include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/TaskRejectedException.h"
 #include "sdk/tasks/detail/CallbackDispatcher.h"
+#include "sdk/tasks/detail/IZeloTaskDecl.h"
 
 #include <string>
 #include <utility>
@@ -14,8 +14,7 @@ inline std::exception_ptr DisposedError() {
     return std::make_exception_ptr(vanta::ObjectDisposedError("Reject Task with dispose"));
 }
 
-template <typename Interface>
-class BasicZeloTask : public Interface {
+template <typename Interface> class BasicZeloTask : public Interface {
 public:
     ZeloTaskStatus Status() const final { return _status; }
     std::exception_ptr Error() const final { return _error; }
@@ -97,14 +96,16 @@ private:
     ZeloTaskStatus _status = ZeloTaskStatus::Pending;
 };
 
-template <typename T>
-class ZeloTask : public BasicZeloTask<IZeloTask<T>> {
+template <typename T> class ZeloTask : public BasicZeloTask<IZeloTask<T>> {
 public:
     const T& Result() const final {
         switch (this->Status()) {
-        case ZeloTaskStatus::Resolved: return _result;
-        case ZeloTaskStatus::Rejected: std::rethrow_exception(this->Error());
-        default: throw vanta::InvalidOperationError("Cannot get result in pending status");
+        case ZeloTaskStatus::Resolved:
+            return _result;
+        case ZeloTaskStatus::Rejected:
+            std::rethrow_exception(this->Error());
+        default:
+            throw vanta::InvalidOperationError("Cannot get result in pending status");
         }
     }
     void SetValue(T value, DispatchMode mode = DispatchMode::Now) {
@@ -119,8 +120,7 @@ private:
     T _result{};
 };
 
-template <>
-class ZeloTask<void> : public BasicZeloTask<IZeloTask<void>> {
+template <> class ZeloTask<void> : public BasicZeloTask<IZeloTask<void>> {
 public:
     void Resolve(DispatchMode mode = DispatchMode::Now) { CompleteResolved(mode); }
 };

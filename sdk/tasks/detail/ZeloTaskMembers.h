@@ -10,30 +10,37 @@
 
 namespace korvane::tessel::zelotasks {
 
-template <typename F>
-IZeloTaskPtr<> IZeloTask<void>::Done(F&& completeHandler) {
+template <typename F> IZeloTaskPtr<> IZeloTask<void>::Done(F&& completeHandler) {
     detail::CheckNotNull(completeHandler, "completeHandler");
     switch (Status()) {
-    case ZeloTaskStatus::Pending: AddCallback(new detail::DoneNode<std::decay_t<F>>(std::forward<F>(completeHandler))); break;
-    case ZeloTaskStatus::Resolved: completeHandler(); break;
-    case ZeloTaskStatus::Rejected: break;
+    case ZeloTaskStatus::Pending:
+        AddCallback(new detail::DoneNode<std::decay_t<F>>(std::forward<F>(completeHandler)));
+        break;
+    case ZeloTaskStatus::Resolved:
+        completeHandler();
+        break;
+    case ZeloTaskStatus::Rejected:
+        break;
     }
     return IZeloTaskPtr<>(this);
 }
 
-template <typename F>
-IZeloTaskPtr<> IZeloTask<void>::Fail(F&& errorHandler) {
+template <typename F> IZeloTaskPtr<> IZeloTask<void>::Fail(F&& errorHandler) {
     detail::CheckNotNull(errorHandler, "errorHandler");
     switch (Status()) {
-    case ZeloTaskStatus::Pending: AddCallback(new detail::FailNode<std::decay_t<F>>(std::forward<F>(errorHandler))); break;
-    case ZeloTaskStatus::Rejected: errorHandler(Error()); break;
-    case ZeloTaskStatus::Resolved: break;
+    case ZeloTaskStatus::Pending:
+        AddCallback(new detail::FailNode<std::decay_t<F>>(std::forward<F>(errorHandler)));
+        break;
+    case ZeloTaskStatus::Rejected:
+        errorHandler(Error());
+        break;
+    case ZeloTaskStatus::Resolved:
+        break;
     }
     return IZeloTaskPtr<>(this);
 }
 
-template <typename F>
-auto IZeloTask<void>::Then(F&& onResolved) {
+template <typename F> auto IZeloTask<void>::Then(F&& onResolved) {
     using Handler = std::decay_t<F>;
     using R = std::invoke_result_t<Handler&>;
     if constexpr (std::is_void_v<R>) {
@@ -42,25 +49,27 @@ auto IZeloTask<void>::Then(F&& onResolved) {
                 detail::InvokeHandler(handler);
                 return IZeloTaskPtr<>(&self);
             });
-    } else if constexpr (detail::TaskPtrTraits<R>::IsTask && !std::is_void_v<typename detail::TaskPtrTraits<R>::Result>) {
+    } else if constexpr (detail::TaskPtrTraits<R>::IsTask &&
+                         !std::is_void_v<typename detail::TaskPtrTraits<R>::Result>) {
         using TResult = typename detail::TaskPtrTraits<R>::Result;
         detail::CheckNotNull(onResolved, "continuationTaskCallback");
         return detail::MakeContinuation<TResult>(
-            *this, false, [handler = Handler(std::forward<F>(onResolved))](IZeloTask<>&) mutable -> IZeloTaskPtr<TResult> {
+            *this, false,
+            [handler = Handler(std::forward<F>(onResolved))](IZeloTask<>&) mutable -> IZeloTaskPtr<TResult> {
                 return handler();
             });
     } else {
         static_assert(std::is_convertible_v<R, IZeloTaskPtr<>>, "onResolved must return a task or nothing");
         detail::CheckNotNull(onResolved, "onResolved");
         return detail::MakeContinuation<void>(
-            *this, false, [handler = Handler(std::forward<F>(onResolved))](IZeloTask<>&) mutable -> IZeloTaskPtr<> {
+            *this, false,
+            [handler = Handler(std::forward<F>(onResolved))](IZeloTask<>&) mutable -> IZeloTaskPtr<> {
                 return handler();
             });
     }
 }
 
-template <typename F>
-IZeloTaskPtr<> IZeloTask<void>::Catch(F&& onCatch) {
+template <typename F> IZeloTaskPtr<> IZeloTask<void>::Catch(F&& onCatch) {
     using Handler = std::decay_t<F>;
     using R = std::invoke_result_t<Handler&, std::exception_ptr>;
     if constexpr (std::is_void_v<R>) {
@@ -73,22 +82,19 @@ IZeloTaskPtr<> IZeloTask<void>::Catch(F&& onCatch) {
         static_assert(std::is_convertible_v<R, IZeloTaskPtr<>>, "onCatch must return a task or nothing");
         detail::CheckNotNull(onCatch, "onCatch");
         return detail::MakeContinuation<void>(
-            *this, true, [handler = Handler(std::forward<F>(onCatch))](IZeloTask<>& self) mutable -> IZeloTaskPtr<> {
+            *this, true,
+            [handler = Handler(std::forward<F>(onCatch))](IZeloTask<>& self) mutable -> IZeloTaskPtr<> {
                 return handler(self.Error());
             });
     }
 }
 
-template <typename T>
-template <typename F>
-IZeloTaskPtr<T> IZeloTask<T>::FailResult(F&& errorHandler) {
+template <typename T> template <typename F> IZeloTaskPtr<T> IZeloTask<T>::FailResult(F&& errorHandler) {
     IZeloTask<void>::Fail(std::forward<F>(errorHandler));
     return IZeloTaskPtr<T>(this);
 }
 
-template <typename T>
-template <typename F>
-auto IZeloTask<T>::Done(F&& completeHandler) {
+template <typename T> template <typename F> auto IZeloTask<T>::Done(F&& completeHandler) {
     using Handler = std::decay_t<F>;
     if constexpr (std::is_invocable_v<Handler&>) {
         return IZeloTask<void>::Done(std::forward<F>(completeHandler));
@@ -101,27 +107,25 @@ auto IZeloTask<T>::Done(F&& completeHandler) {
     }
 }
 
-template <typename T>
-template <typename F>
-auto IZeloTask<T>::Then(F&& onResolved) {
+template <typename T> template <typename F> auto IZeloTask<T>::Then(F&& onResolved) {
     using Handler = std::decay_t<F>;
     if constexpr (std::is_invocable_v<Handler&>) {
         return IZeloTask<void>::Then(std::forward<F>(onResolved));
     } else {
         using R = std::invoke_result_t<Handler&, const T&>;
-        static_assert(detail::TaskPtrTraits<R>::IsTask, "onResolved must return a task; use ThenResult for an action");
+        static_assert(detail::TaskPtrTraits<R>::IsTask,
+                      "onResolved must return a task; use ThenResult for an action");
         using TResult = typename detail::TaskPtrTraits<R>::Result;
         return detail::MakeContinuation<TResult>(
             *this, false,
-            [handler = Handler(std::forward<F>(onResolved))](IZeloTask<>& self) mutable -> IZeloTaskPtr<TResult> {
+            [handler =
+                 Handler(std::forward<F>(onResolved))](IZeloTask<>& self) mutable -> IZeloTaskPtr<TResult> {
                 return detail::InvokeHandler(handler, static_cast<IZeloTask<T>&>(self).Result());
             });
     }
 }
 
-template <typename T>
-template <typename F>
-IZeloTaskPtr<T> IZeloTask<T>::ThenResult(F&& onResolved) {
+template <typename T> template <typename F> IZeloTaskPtr<T> IZeloTask<T>::ThenResult(F&& onResolved) {
     using Handler = std::decay_t<F>;
     return detail::MakeContinuation<T>(
         *this, false, [handler = Handler(std::forward<F>(onResolved))](IZeloTask<>& self) mutable {
@@ -131,14 +135,13 @@ IZeloTaskPtr<T> IZeloTask<T>::ThenResult(F&& onResolved) {
         });
 }
 
-template <typename T>
-template <typename F>
-auto IZeloTask<T>::Catch(F&& onCatch) {
+template <typename T> template <typename F> auto IZeloTask<T>::Catch(F&& onCatch) {
     using Handler = std::decay_t<F>;
     using R = std::invoke_result_t<Handler&, std::exception_ptr>;
     if constexpr (std::is_same_v<R, IZeloTaskPtr<T>>) {
         return detail::MakeContinuation<T>(
-            *this, true, [handler = Handler(std::forward<F>(onCatch))](IZeloTask<>& self) mutable -> IZeloTaskPtr<T> {
+            *this, true,
+            [handler = Handler(std::forward<F>(onCatch))](IZeloTask<>& self) mutable -> IZeloTaskPtr<T> {
                 return detail::InvokeHandler(handler, self.Error());
             });
     } else {
@@ -146,9 +149,7 @@ auto IZeloTask<T>::Catch(F&& onCatch) {
     }
 }
 
-template <typename T>
-template <typename F>
-IZeloTaskPtr<T> IZeloTask<T>::CatchResult(F&& onCatch) {
+template <typename T> template <typename F> IZeloTaskPtr<T> IZeloTask<T>::CatchResult(F&& onCatch) {
     using Handler = std::decay_t<F>;
     return detail::MakeContinuation<T>(
         *this, true, [handler = Handler(std::forward<F>(onCatch))](IZeloTask<>& self) mutable {

@@ -11,8 +11,8 @@ namespace korvane::tessel::zelotasks::progress {
 namespace {
 // Equality within a relative millionth, or a few of the smallest floats near zero.
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
+    return std::fabs(b - a) < std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::denorm_min() * 8);
 }
 } // namespace
 
@@ -42,12 +42,15 @@ void CompositeProgressTracker::Init() {
     }
     for (const auto& source : _trackersCollection) {
         ++_count;
-        _subscriptions.push_back(source->OnProgressChanged() += [this](float value) { HandleProgressChanged(value); });
+        _subscriptions.push_back(source->OnProgressChanged() +=
+                                 [this](float value) { HandleProgressChanged(value); });
     }
     UpdateProgress();
 }
 
-void CompositeProgressTracker::HandleProgressChanged(float) { UpdateProgress(); }
+void CompositeProgressTracker::HandleProgressChanged(float) {
+    UpdateProgress();
+}
 
 void CompositeProgressTracker::UpdateProgress() {
     float sum = 0.0f;

@@ -3,8 +3,7 @@
 
 namespace korvane::tessel::zelotasks::progress {
 
-template <typename T>
-class IProgressSource {
+template <typename T> class IProgressSource {
 public:
     virtual ~IProgressSource() = default;
     virtual vanta::Event<T>& OnProgressChanged() = 0;

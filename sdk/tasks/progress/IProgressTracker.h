@@ -3,8 +3,7 @@
 
 namespace korvane::tessel::zelotasks::progress {
 
-template <typename T>
-class IProgressTracker : public IProgressSource<T> {
+template <typename T> class IProgressTracker : public IProgressSource<T> {
 public:
     virtual void ReportProgress(T value) = 0;
 };

@@ -7,8 +7,7 @@
 namespace korvane::tessel::zelotasks::progress {
 
 // Every report raises the event, also one that repeats the value.
-template <typename T>
-class ProgressTracker : public IProgressTracker<T> {
+template <typename T> class ProgressTracker : public IProgressTracker<T> {
 public:
     ProgressTracker() = default;
     explicit ProgressTracker(T startValue) : _progress(std::move(startValue)) {}

@@ -69,7 +69,9 @@ class CarTest : public RaceTest {
 protected:
     void SetUp() override { Load("Garage"); }
     Car& TheCar() { return Get<Car>("PlayerCar/Body"); }
-    vanta::SceneObject& Part(const std::string& name) { return Object("PlayerCar/Body/Model/Chassis/Parts/" + name); }
+    vanta::SceneObject& Part(const std::string& name) {
+        return Object("PlayerCar/Body/Model/Chassis/Parts/" + name);
+    }
 };
 
 TEST_F(CarTest, EveryPartStartsAtTheFirstVariantInTheFirstColour) {
@@ -81,7 +83,8 @@ TEST_F(CarTest, EveryPartStartsAtTheFirstVariantInTheFirstColour) {
 
 TEST_F(CarTest, WheelsSpinWithTheForwardSpeed) {
     CarMovement& movement = Get<CarMovement>("PlayerCar");
-    for (auto [speed, degrees] : {std::pair{1.4474511f, 360.0f}, std::pair{12.0f, 12.0f / 1.4474511f * 360}, std::pair{0.0f, 0.0f}}) {
+    for (auto [speed, degrees] :
+         {std::pair{1.4474511f, 360.0f}, std::pair{12.0f, 12.0f / 1.4474511f * 360}, std::pair{0.0f, 0.0f}}) {
         movement.SetSpeed(speed);
         EXPECT_FLOAT_EQ(TheCar().WheelSpeed(), degrees) << speed;
     }
@@ -106,13 +109,15 @@ TEST_F(CarTest, RepairingAfterBreakingHidesTheOverlaysAndParksTheTweensAtTheirSt
     TheCar().BreakWheels();
     Seconds(0.1f);
     for (const char* wheel : {"Wheel_LF", "Wheel_LB", "Wheel_RF", "Wheel_RB"}) {
-        EXPECT_TRUE(Object("PlayerCar/Body/Model/Chassis/Parts/" + std::string(wheel) + "/Broken").ActiveSelf());
+        EXPECT_TRUE(
+            Object("PlayerCar/Body/Model/Chassis/Parts/" + std::string(wheel) + "/Broken").ActiveSelf());
     }
     EXPECT_GT(vanta::Quaternion::Angle(chassis.LocalRotation(), rest), 0.5f);
     TheCar().RepairWheels();
     Seconds(0.2f);
     for (const char* wheel : {"Wheel_LF", "Wheel_LB", "Wheel_RF", "Wheel_RB"}) {
-        EXPECT_FALSE(Object("PlayerCar/Body/Model/Chassis/Parts/" + std::string(wheel) + "/Broken").ActiveSelf());
+        EXPECT_FALSE(
+            Object("PlayerCar/Body/Model/Chassis/Parts/" + std::string(wheel) + "/Broken").ActiveSelf());
     }
     EXPECT_LT(vanta::Quaternion::Angle(chassis.LocalRotation(), rest), 0.01f);
     for (const auto& tween : animation.Tweens()) {

@@ -34,7 +34,9 @@ protected:
         }
         return shown;
     }
-    bool Dirty(const std::string& part) { return Object("PlayerCar/Body/Model/Chassis/Parts/" + part + "/Dirt").ActiveSelf(); }
+    bool Dirty(const std::string& part) {
+        return Object("PlayerCar/Body/Model/Chassis/Parts/" + part + "/Dirt").ActiveSelf();
+    }
     // Drags from the middle of the screen to screenX, past the first items.
     void DragTo(float screenX) {
         Front.Wait(50).Down({540, 900});
@@ -83,10 +85,14 @@ TEST_F(HeadlessRaceTest, SteeringRightCollectsTheGoodItemsAndWins) {
     RunUntilDone(final, 2);
     ASSERT_EQ(final->Status(), ZeloTaskStatus::Resolved);
     EXPECT_EQ(Get<vanta::Animator>("Finish").CurrentStateName(), "Win");
-    const vanta::Transform& pose = Object("Finish").GetTransform().Find("FinalPose")->GetSceneObject().GetTransform();
-    EXPECT_LT(vanta::Vector3::Distance(Object("PlayerCar/Body").GetTransform().Position(), pose.Position()), 1e-3);
-    EXPECT_EQ(Get<vanta::CameraBrain>("Cameras/Brain").ActiveVirtualCamera(), &Get<vanta::VirtualCamera>("Cameras/Final"));
-    EXPECT_TRUE(std::find(Logged.begin(), Logged.end(), "Log: Possible: 15, Collected: 15, PointsToFail: 15") != Logged.end());
+    const vanta::Transform& pose =
+        Object("Finish").GetTransform().Find("FinalPose")->GetSceneObject().GetTransform();
+    EXPECT_LT(vanta::Vector3::Distance(Object("PlayerCar/Body").GetTransform().Position(), pose.Position()),
+              1e-3);
+    EXPECT_EQ(Get<vanta::CameraBrain>("Cameras/Brain").ActiveVirtualCamera(),
+              &Get<vanta::VirtualCamera>("Cameras/Final"));
+    EXPECT_TRUE(std::find(Logged.begin(), Logged.end(),
+                          "Log: Possible: 15, Collected: 15, PointsToFail: 15") != Logged.end());
 }
 
 TEST_F(HeadlessRaceTest, SteeringLeftRunsThroughTheMudIntoTheBarrel) {

@@ -34,8 +34,10 @@ protected:
     // The car's effects that are playing, in a fixed order.
     std::vector<std::string> PlayingEffects() {
         std::vector<std::string> playing;
-        for (const char* effect : {"ColorEffect1", "ColorEffect2", "ColorEffect3", "TuneEffect", "DirtEffect"}) {
-            if (Get<vanta::ParticleSystem>("PlayerCar/Body/Model/Effects/" + std::string(effect)).IsPlaying()) {
+        for (const char* effect :
+             {"ColorEffect1", "ColorEffect2", "ColorEffect3", "TuneEffect", "DirtEffect"}) {
+            if (Get<vanta::ParticleSystem>("PlayerCar/Body/Model/Effects/" + std::string(effect))
+                    .IsPlaying()) {
                 playing.push_back(effect);
             }
         }
@@ -93,7 +95,8 @@ TEST_F(ItemsCollectorTest, WheelFlagsRunInTheirFixedOrder) {
         std::vector<std::string> items;
         bool broken;
     };
-    for (const Case& c : {Case{{"BreakWheels"}, true}, Case{{"RepairWheels"}, false}, Case{{"BreakAndRepair"}, false}}) {
+    for (const Case& c :
+         {Case{{"BreakWheels"}, true}, Case{{"RepairWheels"}, false}, Case{{"BreakAndRepair"}, false}}) {
         for (const std::string& item : c.items) {
             Collect(item);
         }
@@ -142,7 +145,8 @@ TEST_F(ItemsCollectorTest, ItemsCountTheirPointsAndSubscribersSeeTheScoreBefore)
     Collect("Paint_1");
     Collect("Fountain");
     Collect("Fountain");
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"Paint_1", 0}, {"Fountain", 5}, {"Fountain", 0}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, int>>{{"Paint_1", 0}, {"Fountain", 5}, {"Fountain", 0}}));
     EXPECT_EQ(Collector().CollectedPoints(), -5);
     EXPECT_FALSE(Gone("Fountain"));
 }

@@ -36,12 +36,14 @@ TEST(SmoothDampStep, FollowsTheDampedStepFormula) {
         double e = 1 / (1 + k + 0.48 * k * k + 0.235 * k * k * k);
         double change = c.current - c.target, temp = (c.velocity + omega * change) * c.deltaTime;
         double v = (c.velocity - omega * temp) * e, result = c.target + (change + temp) * e;
-        if ((c.target - c.current > 0 && result > c.target) || (c.target - c.current <= 0 && result <= c.target)) {
+        if ((c.target - c.current > 0 && result > c.target) ||
+            (c.target - c.current <= 0 && result <= c.target)) {
             result = c.target;
             v = 0;
         }
         float velocity = c.velocity;
-        EXPECT_NEAR(SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.deltaTime), result, 1e-5) << c.current;
+        EXPECT_NEAR(SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.deltaTime), result, 1e-5)
+            << c.current;
         EXPECT_NEAR(velocity, v, 1e-3) << c.current;
     }
 }
@@ -66,12 +68,14 @@ protected:
     PlayerController& Controller() { return Get<PlayerController>("PlayerCar"); }
     ItemsCollector& Collector() { return Get<ItemsCollector>("PlayerCar/Collector"); }
     void Collect(const std::string& item) { Collector().OnTriggerEnter(Get<vanta::Collider>(item)); }
-    void EnterFinish() { Get<ColliderHelper>("Finish/Line").OnTriggerEnter(Get<vanta::Collider>("PlayerCar/Collector")); }
-
+    void EnterFinish() {
+        Get<ColliderHelper>("Finish/Line").OnTriggerEnter(Get<vanta::Collider>("PlayerCar/Collector"));
+    }
 };
 
 TEST_F(PlayerControllerTest, NormalizedPointerRunsFromMinusOneToOneAcrossTheScreen) {
-    for (auto [x, normalized] : {std::pair{0.0f, -1.0f}, std::pair{540.0f, 0.0f}, std::pair{1080.0f, 1.0f}, std::pair{810.0f, 0.5f}}) {
+    for (auto [x, normalized] : {std::pair{0.0f, -1.0f}, std::pair{540.0f, 0.0f}, std::pair{1080.0f, 1.0f},
+                                 std::pair{810.0f, 0.5f}}) {
         EXPECT_FLOAT_EQ(PlayerController::ConvertToNormalized(x), normalized) << x;
     }
 }
@@ -125,7 +129,9 @@ TEST_F(PlayerControllerTest, CarGlidesTowardsTheTargetAndTheBodyTurnsWithTheSide
               std::fabs((after - before) / Engine->DeltaTime()) * 2.5f * 1.5f);
     Seconds(2);
     EXPECT_NEAR(car.Position().x, 0.5, 1e-3);
-    EXPECT_LT(vanta::Quaternion::Angle(Object("PlayerCar/Body").GetTransform().Rotation(), vanta::Quaternion::Euler(-90, 0, 90)), 0.1f);
+    EXPECT_LT(vanta::Quaternion::Angle(Object("PlayerCar/Body").GetTransform().Rotation(),
+                                       vanta::Quaternion::Euler(-90, 0, 90)),
+              0.1f);
 }
 
 TEST_F(PlayerControllerTest, PressThatBeganBeforeTheRaceDoesNotSteer) {
@@ -191,7 +197,8 @@ TEST_F(PlayerControllerTest, FinalEndingIsChosenByThePointsMissed) {
 
 TEST_F(PlayerControllerTest, ClosingGlideTakesTheBodyToTheFinalPoseInOneSecond) {
     auto final = Controller().PlayFinal(5, Scene.Token());
-    const vanta::Transform& pose = Object("Finish").GetTransform().Find("FinalPose")->GetSceneObject().GetTransform();
+    const vanta::Transform& pose =
+        Object("Finish").GetTransform().Find("FinalPose")->GetSceneObject().GetTransform();
     Seconds(0.5f);
     EXPECT_EQ(final->Status(), ZeloTaskStatus::Pending);
     Seconds(0.55f);

@@ -34,7 +34,9 @@
 
 class RaceTest : public ::testing::Test {
 protected:
-    RaceTest() : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()), _prefs(*Store) {
+    RaceTest()
+        : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()),
+          _prefs(*Store) {
         vanta::ConsoleLog::SetOutput(nullptr);
         _log = vanta::ConsoleLog::LogMessageReceived() +=
             [this](const std::string& message, const std::string&, vanta::LogType type) {
@@ -108,8 +110,7 @@ protected:
         }
         throw vanta::KeyNotFoundError("no object " + path);
     }
-    template <typename T>
-    T& Get(const std::string& path) {
+    template <typename T> T& Get(const std::string& path) {
         T* component = Object(path).GetComponent<T>();
         if (!component) {
             throw vanta::KeyNotFoundError("no such component on " + path);
@@ -133,8 +134,7 @@ protected:
 private:
     // The game's templates and configuration with the race test scenes as the scenes folder.
     void MakeAssets() {
-        const std::filesystem::path source =
-            std::filesystem::weakly_canonical(std::filesystem::path(__FILE__).parent_path() / "../../../assets");
+        const std::filesystem::path source = GAME_ASSETS;
         _assets = std::filesystem::temp_directory_path() /
                   ("carvella_race_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());

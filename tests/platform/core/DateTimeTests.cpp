@@ -10,9 +10,12 @@
 using namespace vanta;
 
 TEST(DateTime, ComponentsRoundTripAcrossCalendarEdges) {
-    struct Case { int y, m, d, h, mi, s, ms; };
-    for (auto c : {Case{1, 1, 1, 0, 0, 0, 0}, Case{1970, 1, 1, 0, 0, 0, 0}, Case{2000, 2, 29, 23, 59, 59, 999},
-                   Case{2024, 12, 31, 12, 30, 0, 5}, Case{9999, 12, 31, 23, 59, 59, 999}}) {
+    struct Case {
+        int y, m, d, h, mi, s, ms;
+    };
+    for (auto c :
+         {Case{1, 1, 1, 0, 0, 0, 0}, Case{1970, 1, 1, 0, 0, 0, 0}, Case{2000, 2, 29, 23, 59, 59, 999},
+          Case{2024, 12, 31, 12, 30, 0, 5}, Case{9999, 12, 31, 23, 59, 59, 999}}) {
         DateTime t(c.y, c.m, c.d, c.h, c.mi, c.s, c.ms);
         EXPECT_EQ(t.Year(), c.y);
         EXPECT_EQ(t.Month(), c.m);

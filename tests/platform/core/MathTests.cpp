@@ -22,7 +22,8 @@ TEST(Quaternion, EulerAppliesZThenXThenYAboutWorldAxes) {
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
-    for (Vector3 angles : {Vector3(-90, 12.5f, 90), Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(45, 0, 5)}) {
+    for (Vector3 angles :
+         {Vector3(-90, 12.5f, 90), Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(45, 0, 5)}) {
         Quaternion q = Quaternion::Euler(angles);
         Quaternion back = Quaternion::Euler(q.EulerAngles());
         EXPECT_LT(Quaternion::Angle(q, back), 0.01f);

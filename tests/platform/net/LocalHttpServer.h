@@ -28,7 +28,8 @@ public:
         : _server(std::move(server)), _scheme(std::move(scheme)) {
         _server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(_mutex);
-            _seen.push_back({request.method, request.path, request.body, request.headers, request.remote_port});
+            _seen.push_back(
+                {request.method, request.path, request.body, request.headers, request.remote_port});
         });
     }
     ~LocalHttpServer() {
@@ -49,7 +50,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    std::string Url(const std::string& path) const { return _scheme + "://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string Url(const std::string& path) const {
+        return _scheme + "://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
     // Blocks a handler thread until Release() (or the server's end).
     void HoldUntilReleased() {

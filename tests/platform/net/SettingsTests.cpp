@@ -19,12 +19,13 @@ protected:
     }
     void Write(const std::string& text) { std::ofstream(_path) << text; }
 
-    std::filesystem::path _path = std::filesystem::temp_directory_path() /
-                                  ("vanta_settings_" + std::to_string(::getpid()) + ".json");
+    std::filesystem::path _path =
+        std::filesystem::temp_directory_path() / ("vanta_settings_" + std::to_string(::getpid()) + ".json");
 };
 
 TEST_F(SettingsFileTest, FileValuesAreOverriddenByTheEnvironment) {
-    Write(R"({"stats_endpoint": "http://file", "publisher_site": "https://site", "port": 8080, "on": true, "gone": null})");
+    Write(
+        R"({"stats_endpoint": "http://file", "publisher_site": "https://site", "port": 8080, "on": true, "gone": null})");
     ::setenv("NETTEST_STATS_ENDPOINT", "http://env", 1);
     ::setenv("NETTEST_PUBLISHER_SITE", "", 1);
     ::setenv("NETTEST_VEXIL_ENDPOINT", "http://only-env", 1);

@@ -21,7 +21,8 @@ struct SelfSignedCertificate {
         X509_gmtime_adj(X509_getm_notAfter(Certificate), 3600);
         X509_set_pubkey(Certificate, Key);
         X509_NAME* name = X509_get_subject_name(Certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(Certificate, name);
         X509_sign(Certificate, Key, EVP_sha256());
     }
@@ -49,7 +50,8 @@ TEST(TlsTest, UntrustedCertificateIsRejected) {
     EXPECT_EQ(request.Result(), vanta::WebRequestResult::ConnectionError);
     EXPECT_EQ(request.ResponseCode(), 0);
     EXPECT_TRUE(request.Data().empty());
-    EXPECT_NE(request.Error().value_or("").find("certificate"), std::string::npos) << request.Error().value_or("");
+    EXPECT_NE(request.Error().value_or("").find("certificate"), std::string::npos)
+        << request.Error().value_or("");
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -19,7 +18,9 @@ namespace {
 
 constexpr std::size_t TwentyMegabytes = 20u * 1024u * 1024u;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 using vanta::testing::RawSocket;
 
@@ -202,14 +203,16 @@ TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
     EXPECT_EQ(request.ResponseCode(), 0);
-    EXPECT_NE(request.Error().value_or("").find("timed out"), std::string::npos) << request.Error().value_or("");
+    EXPECT_NE(request.Error().value_or("").find("timed out"), std::string::npos)
+        << request.Error().value_or("");
     EXPECT_GE(elapsed, 900ms);
     EXPECT_LT(_loop.LongestPoll, 100ms);
 }
 
 TEST_F(WebRequestTest, TransportFailuresCompleteAsConnectionErrors) {
     RawSocket refused(false);
-    const std::string urls[] = {refused.Url(), "http://no-such-host.invalid/", "ftp://127.0.0.1/", "not a url"};
+    const std::string urls[] = {refused.Url(), "http://no-such-host.invalid/", "ftp://127.0.0.1/",
+                                "not a url"};
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
         WebRequest request(url);
@@ -330,7 +333,8 @@ TEST_F(WebRequestTest, ARequestIsSentOnceAndNotChangedAfterwards) {
 
 TEST(WebRequestDriverTest, DestroyedDriverEndsItsRequestsWithoutCallbacks) {
     vanta::testing::LocalHttpServer server;
-    server.Server().Get("/hold", [&](const httplib::Request&, httplib::Response&) { server.HoldUntilReleased(); });
+    server.Server().Get("/hold",
+                        [&](const httplib::Request&, httplib::Response&) { server.HoldUntilReleased(); });
     server.Start();
     WebRequest request(server.Url("/hold"));
     std::shared_ptr<vanta::WebRequestAsyncOperation> operation;

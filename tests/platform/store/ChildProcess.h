@@ -9,8 +9,8 @@
 
 struct ChildEnd {
     bool Exited = false;
-    int Code = -1;   // the exit code when Exited
-    int Signal = 0;  // the killing signal otherwise
+    int Code = -1;  // the exit code when Exited
+    int Signal = 0; // the killing signal otherwise
 };
 
 inline pid_t StartChild(const std::function<int()>& body) {

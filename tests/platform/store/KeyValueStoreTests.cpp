@@ -30,7 +30,8 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir,
+                                                     const std::string& prefix) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().filename().string().starts_with(prefix)) {
@@ -238,23 +239,25 @@ TEST_P(DamagedStoreFileTest, IsMovedAsideAndKeptAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedStoreFileTest,
-    ::testing::Values(
-        DamagedFileCase{"GarbageBytes",
-                        [](const std::filesystem::path& dir) {
-                            WriteBytes(dir / KeyValueStore::FileName, std::string(5000, 'x') + "not a database");
-                        }},
-        DamagedFileCase{"TruncatedDatabase",
-                        [](const std::filesystem::path& dir) {
-                            {
-                                auto store = KeyValueStore::Open(dir);
-                                for (int i = 0; i < 400; ++i) {
-                                    store->SetString("key" + std::to_string(i), std::string(200, 'v'));
-                                }
-                            }
-                            const auto file = dir / KeyValueStore::FileName;
-                            ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
-                            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-                        }}),
+    ::testing::Values(DamagedFileCase{"GarbageBytes",
+                                      [](const std::filesystem::path& dir) {
+                                          WriteBytes(dir / KeyValueStore::FileName,
+                                                     std::string(5000, 'x') + "not a database");
+                                      }},
+                      DamagedFileCase{"TruncatedDatabase",
+                                      [](const std::filesystem::path& dir) {
+                                          {
+                                              auto store = KeyValueStore::Open(dir);
+                                              for (int i = 0; i < 400; ++i) {
+                                                  store->SetString("key" + std::to_string(i),
+                                                                   std::string(200, 'v'));
+                                              }
+                                          }
+                                          const auto file = dir / KeyValueStore::FileName;
+                                          ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+                                          std::filesystem::resize_file(file,
+                                                                       std::filesystem::file_size(file) / 2);
+                                      }}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(KeyValueStoreTest, ARepeatedDamageNeverOverwritesAnEarlierCopy) {

@@ -11,9 +11,9 @@ using namespace vanta;
 TEST(PrefsTest, EveryCallWithoutAStoreIsAnInvalidOperation) {
     ASSERT_EQ(Prefs::Installed(), nullptr);
     std::vector<std::function<void()>> calls = {
-        [] { Prefs::GetString("k"); }, [] { Prefs::GetInt("k"); },     [] { Prefs::HasKey("k"); },
+        [] { Prefs::GetString("k"); },      [] { Prefs::GetInt("k"); },    [] { Prefs::HasKey("k"); },
         [] { Prefs::SetString("k", "v"); }, [] { Prefs::SetInt("k", 1); }, [] { Prefs::DeleteKey("k"); },
-        [] { Prefs::DeleteAll(); },          [] { Prefs::Save(); },
+        [] { Prefs::DeleteAll(); },         [] { Prefs::Save(); },
     };
     for (std::size_t i = 0; i < calls.size(); ++i) {
         EXPECT_THROW(calls[i](), InvalidOperationError) << "call " << i;

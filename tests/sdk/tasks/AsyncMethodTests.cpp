@@ -22,7 +22,9 @@ public:
     int Payload = 0;
 };
 
-IZeloTaskPtr<int> Immediate(int value) { co_return value * 2; }
+IZeloTaskPtr<int> Immediate(int value) {
+    co_return value * 2;
+}
 
 IZeloTaskPtr<> ThrowsBeforeAwait(std::exception_ptr error) {
     std::rethrow_exception(error);

@@ -18,12 +18,16 @@ std::exception_ptr MakeError(const std::string& message) {
     return std::make_exception_ptr(vanta::InvalidOperationError(message));
 }
 
-std::string MessageOf(const std::exception_ptr& error) { return vanta::ErrorMessage(error); }
+std::string MessageOf(const std::exception_ptr& error) {
+    return vanta::ErrorMessage(error);
+}
 
 TEST_F(ContinuationTest, ThenOnResolvedTaskWithResolvedResultIsResolvedAtOnce) {
-    auto continuation = ZeloTasksUtilities::CompletedTask()->Then([] { return ZeloTasksUtilities::CompletedTask(); });
+    auto continuation =
+        ZeloTasksUtilities::CompletedTask()->Then([] { return ZeloTasksUtilities::CompletedTask(); });
     EXPECT_EQ(continuation->Status(), ZeloTaskStatus::Resolved);
-    auto typed = ZeloTasksUtilities::CompletedTask()->Then([] { return ZeloTasksUtilities::GetCompletedTask(7); });
+    auto typed =
+        ZeloTasksUtilities::CompletedTask()->Then([] { return ZeloTasksUtilities::GetCompletedTask(7); });
     EXPECT_EQ(typed->Result(), 7);
 }
 
@@ -82,7 +86,8 @@ TEST_F(ContinuationTest, ObservingCatchRunsOnceAndStaysRejectedWithTheSameError)
         EXPECT_EQ(e, error);
         ++handled;
     });
-    auto typed = ZeloTasksUtilities::GetTaskWithError<int>(error)->CatchResult([&](std::exception_ptr) { ++handled; });
+    auto typed =
+        ZeloTasksUtilities::GetTaskWithError<int>(error)->CatchResult([&](std::exception_ptr) { ++handled; });
     EXPECT_EQ(handled, 2);
     EXPECT_EQ(untyped->Error(), error);
     EXPECT_EQ(typed->Error(), error);
@@ -113,7 +118,8 @@ TEST_F(ContinuationTest, CallbackFailuresRejectTheContinuation) {
     auto nullTyped = ZeloTasksUtilities::CompletedTask()->Then([]() -> IZeloTaskPtr<int> { return nullptr; });
     EXPECT_EQ(MessageOf(nullTyped->Error()), "Continuation callback returns null task!");
 
-    auto throwing = ZeloTasksUtilities::CompletedTask()->Then([]() -> IZeloTaskPtr<> { throw vanta::FormatError("bad"); });
+    auto throwing = ZeloTasksUtilities::CompletedTask()->Then(
+        []() -> IZeloTaskPtr<> { throw vanta::FormatError("bad"); });
     EXPECT_TRUE(IsKind<vanta::FormatError>(throwing->Error()));
 
     // An action accepted without a check fails when it is called.
@@ -147,7 +153,8 @@ TEST_F(ContinuationTest, DisposedContinuationReportsTheLaterCompletion) {
     }
 
     ZeloTaskCompletionSource<int> typedSource;
-    auto typed = typedSource.ResultTask()->Then([](int v) { return ZeloTasksUtilities::GetCompletedTask(v); });
+    auto typed =
+        typedSource.ResultTask()->Then([](int v) { return ZeloTasksUtilities::GetCompletedTask(v); });
     typed->Dispose();
     EXPECT_TRUE(IsKind<vanta::ObjectDisposedError>(typed->Error()));
 }

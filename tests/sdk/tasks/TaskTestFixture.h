@@ -32,8 +32,7 @@ private:
 };
 
 // The message of a captured error, and whether it is of kind E.
-template <typename E>
-bool IsKind(const std::exception_ptr& error) {
+template <typename E> bool IsKind(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const E&) {

@@ -18,7 +18,9 @@ std::exception_ptr MakeError(const std::string& message) {
     return std::make_exception_ptr(vanta::InvalidOperationError(message));
 }
 
-std::exception_ptr Canceled() { return std::make_exception_ptr(vanta::TaskCanceledError()); }
+std::exception_ptr Canceled() {
+    return std::make_exception_ptr(vanta::TaskCanceledError());
+}
 
 TEST_F(UtilitiesTest, DelayResolvesOnTheFrameThatReachesItsEnd) {
     EXPECT_EQ(ZeloTasksUtilities::Delay(0)->Status(), ZeloTaskStatus::Resolved);
@@ -58,7 +60,8 @@ TEST_F(UtilitiesTest, CancellingATimedTaskRejectsItAtOnceAndStopsTicking) {
 
     // An already cancelled token gives the shared cancelled task and starts nothing.
     EXPECT_EQ(ZeloTasksUtilities::Delay(100, cancel.Token()), ZeloTasksUtilities::CanceledTask());
-    EXPECT_EQ(ZeloTasksUtilities::WaitWhile([] { return true; }, cancel.Token()), ZeloTasksUtilities::CanceledTask());
+    EXPECT_EQ(ZeloTasksUtilities::WaitWhile([] { return true; }, cancel.Token()),
+              ZeloTasksUtilities::CanceledTask());
     EXPECT_EQ(Queue.Pending(), 0u);
 }
 
@@ -131,15 +134,16 @@ TEST_F(UtilitiesTest, WaitAllCancellationStrategies) {
         bool expectPlainCancel;
     };
     const Case cases[] = {
-        {CancellationStrategy::Aggregate, false, false},  {CancellationStrategy::PartCancel, true, true},
-        {CancellationStrategy::PartCancel, false, true},  {CancellationStrategy::FullCancel, true, false},
+        {CancellationStrategy::Aggregate, false, false}, {CancellationStrategy::PartCancel, true, true},
+        {CancellationStrategy::PartCancel, false, true}, {CancellationStrategy::FullCancel, true, false},
         {CancellationStrategy::FullCancel, false, true},
     };
     for (const auto& c : cases) {
         auto other = c.otherSucceeds ? ZeloTasksUtilities::CompletedTask()
                                      : ZeloTasksUtilities::GetTaskWithError(
                                            std::make_exception_ptr(TaskRejectedException("no reason")));
-        auto all = ZeloTasksUtilities::WaitAll(c.strategy, ZeloTasksUtilities::GetTaskWithError(Canceled()), other);
+        auto all =
+            ZeloTasksUtilities::WaitAll(c.strategy, ZeloTasksUtilities::GetTaskWithError(Canceled()), other);
         EXPECT_EQ(IsKind<vanta::TaskCanceledError>(all->Error()), c.expectPlainCancel)
             << static_cast<int>(c.strategy) << " " << c.otherSucceeds;
         EXPECT_EQ(IsKind<vanta::AggregateError>(all->Error()), !c.expectPlainCancel);
@@ -161,7 +165,8 @@ TEST_F(UtilitiesTest, NullElementsAreRejectedWithTheirMessages) {
         return "no error";
     };
     std::vector<IZeloTaskPtr<>> withNull{ZeloTasksUtilities::CompletedTask(), nullptr};
-    EXPECT_EQ(messageOf([&] { ZeloTasksUtilities::WaitAll(withNull); }), "One of the tasks is null (tasksCollection)");
+    EXPECT_EQ(messageOf([&] { ZeloTasksUtilities::WaitAll(withNull); }),
+              "One of the tasks is null (tasksCollection)");
     EXPECT_EQ(messageOf([&] { ZeloTasksUtilities::WaitAny(withNull); }), "One of tasks is null (tasks)");
     EXPECT_EQ(messageOf([&] { ZeloTasksUtilities::Sequence(withNull); }),
               "One of task element is null (tasksCollection)");
@@ -257,7 +262,8 @@ TEST_F(UtilitiesTest, RethrowErrorLetsFailuresEscapeToTheRejecter) {
     } catch (const vanta::InvalidOperationError&) {
         EXPECT_EQ(std::current_exception(), error);
     }
-    EXPECT_THROW(ZeloTasksUtilities::RethrowError(ZeloTasksUtilities::CanceledTask()), vanta::TaskCanceledError);
+    EXPECT_THROW(ZeloTasksUtilities::RethrowError(ZeloTasksUtilities::CanceledTask()),
+                 vanta::TaskCanceledError);
 }
 
 TEST_F(UtilitiesTest, CallbackTaskResolvesOnceThroughItsCallback) {
@@ -275,7 +281,8 @@ TEST_F(UtilitiesTest, CallbackTaskResolvesOnceThroughItsCallback) {
 
 TEST_F(UtilitiesTest, SharedCancelledTasksPerType) {
     EXPECT_EQ(ZeloTasksUtilities::GetCanceledTask<int>(), ZeloTasksUtilities::GetCanceledTask<int>());
-    EXPECT_TRUE(IsKind<vanta::TaskCanceledError>(ZeloTasksUtilities::GetCanceledTask<std::string>()->Error()));
+    EXPECT_TRUE(
+        IsKind<vanta::TaskCanceledError>(ZeloTasksUtilities::GetCanceledTask<std::string>()->Error()));
     EXPECT_TRUE(IsKind<vanta::TaskCanceledError>(ZeloTasksUtilities::CanceledTask()->Error()));
 }
 

@@ -98,13 +98,14 @@ TEST_F(ZeloTaskTest, ResultAndErrorAccessByStatus) {
         rejected.ResultTask()->Result();
         FAIL();
     } catch (const vanta::InvalidOperationError& e) {
-        EXPECT_EQ(&e, &[&]() -> const std::exception& {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& original) {
-                return original;
-            }
-        }());
+        EXPECT_EQ(
+            &e, &[&]() -> const std::exception& {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception& original) {
+                    return original;
+                }
+            }());
     }
 }
 
@@ -173,8 +174,8 @@ TEST_F(ZeloTaskTest, TypedDoneReceivesTheValue) {
 }
 
 TEST_F(ZeloTaskTest, UnsafeCompletionSourceRequiresCreate) {
-    const std::string message =
-        "UnsafeCompletionSource is not initialized. You should call UnsafeCompletionSource.Create to construct it";
+    const std::string message = "UnsafeCompletionSource is not initialized. You should call "
+                                "UnsafeCompletionSource.Create to construct it";
     UnsafeCompletionSource<> empty;
     UnsafeCompletionSource<int> emptyTyped;
     auto messageOf = [](auto action) -> std::string {
