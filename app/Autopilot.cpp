@@ -8,7 +8,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/GameOverUI.h"
+#include "ui/screens/GameOverUI.h"
 
 #include <algorithm>
 #include <cmath>

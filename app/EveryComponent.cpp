@@ -6,8 +6,8 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/RegisterUiComponents.h"
-#include "ui/ResultScreensComponents.h"
-#include "ui/UiBaseComponents.h"
+#include "ui/base/UiBaseComponents.h"
+#include "ui/screens/ResultScreensComponents.h"
 
 void RegisterEveryComponent(vanta::ComponentRegistry& registry) {
     vanta::RegisterPhysicsComponents(registry);

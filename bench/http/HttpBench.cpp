@@ -2,7 +2,7 @@
 // VantaHttpConnection and through raw libcurl multi with the same polling: the connection's own
 // cost on top of the transfers. Also the longest single poll while a 32 MiB body downloads, to
 // show the frame loop keeps its pace.
-#include "tests/platform/net/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include "platform/net/WebRequestDriver.h"
 #include "sdk/http/VantaHttpConnection.h"

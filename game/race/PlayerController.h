@@ -13,7 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "ui/ColliderHelper.h"
+#include "ui/base/ColliderHelper.h"
 
 #include <memory>
 #include <optional>

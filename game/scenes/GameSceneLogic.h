@@ -10,7 +10,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "ui/GameOverUI.h"
+#include "ui/screens/GameOverUI.h"
 
 #include <cstdint>
 #include <memory>

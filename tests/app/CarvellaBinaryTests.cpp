@@ -1,4 +1,4 @@
-#include "RunGame.h"
+#include "tests/support/RunGame.h"
 
 #include "platform/engine/Image.h"
 #include "platform/store/KeyValueStore.h"

@@ -1,6 +1,6 @@
 // The built game run headless, as a player would drive it through a script or the autopilot;
 // checked through its console log and what it stored.
-#include "tests/app/RunGame.h"
+#include "tests/support/RunGame.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // What a player sees: the built game plays a script under SDL's offscreen driver, and its
 // screenshots are checked where the level's scene data says things must show.
 #include "platform/engine/Image.h"
-#include "tests/app/RunGame.h"
+#include "tests/support/RunGame.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "ServicesFixture.h"
 
-#include "../platform/net/LocalHttpServer.h"
-#include "../platform/net/PollLoop.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollLoop.h"
 
 #include "platform/net/Endpoints.h"
 #include "platform/net/WebRequestDriver.h"

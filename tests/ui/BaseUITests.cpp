@@ -3,9 +3,9 @@
 #include "platform/core/Settings.h"
 #include "platform/engine/Application.h"
 #include "platform/ui/Text.h"
-#include "ui/BaseUI.h"
-#include "ui/EULA.h"
-#include "ui/EulaHelper.h"
+#include "ui/base/BaseUI.h"
+#include "ui/base/EULA.h"
+#include "ui/base/EulaHelper.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "ui/ColliderHelper.h"
-#include "ui/DragListener.h"
+#include "ui/base/ColliderHelper.h"
+#include "ui/base/DragListener.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "game/models/GameSettingsModel.h"
 #include "platform/di/DiContainer.h"
 #include "platform/ui/Text.h"
-#include "ui/GameOverUI.h"
-#include "ui/ResultScreensComponents.h"
-#include "ui/RewardMultiplyerUI.h"
-#include "ui/SettingsUI.h"
+#include "ui/screens/GameOverUI.h"
+#include "ui/screens/ResultScreensComponents.h"
+#include "ui/screens/RewardMultiplyerUI.h"
+#include "ui/screens/SettingsUI.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,8 +4,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/SafeScreenHelper.h"
-#include "ui/ScreenToUICoordinatesHelper.h"
+#include "ui/base/SafeScreenHelper.h"
+#include "ui/base/ScreenToUICoordinatesHelper.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RegisterUiComponents.h"
-#include "ui/UiBaseComponents.h"
+#include "ui/base/UiBaseComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "platform/tween/TweenManager.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
-#include "ui/ColliderHelper.h"
+#include "ui/base/ColliderHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PollLoop.h"
+#include "tests/support/PollLoop.h"
 
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"

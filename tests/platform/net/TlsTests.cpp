@@ -1,5 +1,5 @@
-#include "LocalHttpServer.h"
-#include "PollLoop.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollLoop.h"
 
 #include "platform/net/WebRequest.h"
 

@@ -1,6 +1,6 @@
-#include "LocalHttpServer.h"
-#include "PollLoop.h"
-#include "RawSocket.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollLoop.h"
+#include "tests/support/RawSocket.h"
 
 #include "platform/core/Errors.h"
 #include "platform/net/WebRequest.h"

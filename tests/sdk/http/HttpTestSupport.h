@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the HTTP tests: a driver pumped like the frame loop, sockets that never answer
 // or refuse, and a log handler that keeps what the log manager hands it.
-#include "tests/platform/net/LocalHttpServer.h"
-#include "tests/platform/net/PollLoop.h"
-#include "tests/platform/net/RawSocket.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollLoop.h"
+#include "tests/support/RawSocket.h"
 
 #include "platform/net/WebRequestDriver.h"
 #include "sdk/http/HttpRequest.h"

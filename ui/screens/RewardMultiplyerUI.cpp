@@ -1,4 +1,4 @@
-#include "ui/RewardMultiplyerUI.h"
+#include "ui/screens/RewardMultiplyerUI.h"
 
 #include "game/helpers/StringUtils.h"
 

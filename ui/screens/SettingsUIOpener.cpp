@@ -1,4 +1,4 @@
-#include "ui/SettingsUIOpener.h"
+#include "ui/screens/SettingsUIOpener.h"
 
 void SettingsUIOpener::OnEnable() {
     _click = _button->onClick.AddListener([this] { _settingsUI->Show(); });

@@ -1,4 +1,4 @@
-#include "ui/BaseUI.h"
+#include "ui/base/BaseUI.h"
 
 #include "platform/engine/SceneObject.h"
 

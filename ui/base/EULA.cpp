@@ -1,6 +1,6 @@
-#include "ui/EULA.h"
+#include "ui/base/EULA.h"
 
-#include "ui/EulaHelper.h"
+#include "ui/base/EulaHelper.h"
 
 void EULA::Start() {
     if (EulaHelper::IsEulaOpened()) {

@@ -1,9 +1,9 @@
-#include "ui/ResultScreensComponents.h"
+#include "ui/screens/ResultScreensComponents.h"
 
-#include "ui/GameOverUI.h"
-#include "ui/RewardMultiplyerUI.h"
-#include "ui/SettingsUI.h"
-#include "ui/SettingsUIOpener.h"
+#include "ui/screens/GameOverUI.h"
+#include "ui/screens/RewardMultiplyerUI.h"
+#include "ui/screens/SettingsUI.h"
+#include "ui/screens/SettingsUIOpener.h"
 
 void RegisterResultScreensComponents(vanta::ComponentRegistry& registry) {
     registry.Register<GameOverUI>("GameOverUI");

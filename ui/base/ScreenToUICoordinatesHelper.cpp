@@ -1,4 +1,4 @@
-#include "ui/ScreenToUICoordinatesHelper.h"
+#include "ui/base/ScreenToUICoordinatesHelper.h"
 
 #include "platform/engine/Input.h"
 #include "platform/ui/RectTransform.h"

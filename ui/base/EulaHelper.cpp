@@ -1,4 +1,4 @@
-#include "ui/EulaHelper.h"
+#include "ui/base/EulaHelper.h"
 
 #include "platform/core/ConsoleLog.h"
 #include "platform/engine/Application.h"

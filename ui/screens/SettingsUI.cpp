@@ -1,7 +1,7 @@
-#include "ui/SettingsUI.h"
+#include "ui/screens/SettingsUI.h"
 
 #include "game/models/GameSettingsModel.h"
-#include "ui/EulaHelper.h"
+#include "ui/base/EulaHelper.h"
 
 void SettingsUI::SettingButton::Show(std::function<void(bool)> onPressHandler, bool initState) {
     // A second showing must not bind twice, or one press would flip the switch back.

@@ -1,4 +1,4 @@
-#include "ui/GameOverUI.h"
+#include "ui/screens/GameOverUI.h"
 
 #include "sdk/tasks/ZeloTaskCompletionSource.h"
 

@@ -1,4 +1,4 @@
-#include "ui/DragListener.h"
+#include "ui/base/DragListener.h"
 
 void DragListener::OnPointerDown(vanta::ui::PointerEventData& eventData) {
     if (_ForcePointerDownDragStart) {

@@ -1,4 +1,4 @@
-#include "ui/ProjectNameUI.h"
+#include "ui/base/ProjectNameUI.h"
 
 #include "platform/engine/Application.h"
 

@@ -4,7 +4,7 @@
 #include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
-#include "ui/SettingsUI.h"
+#include "ui/screens/SettingsUI.h"
 
 #include <optional>
 #include <tuple>

@@ -3,7 +3,7 @@
 #include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Text.h"
-#include "ui/BaseUI.h"
+#include "ui/base/BaseUI.h"
 
 #include <tuple>
 

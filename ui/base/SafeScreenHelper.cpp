@@ -1,4 +1,4 @@
-#include "ui/SafeScreenHelper.h"
+#include "ui/base/SafeScreenHelper.h"
 
 #include "platform/core/Errors.h"
 #include "platform/engine/Application.h"

@@ -5,7 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "ui/BaseUI.h"
+#include "ui/base/BaseUI.h"
 
 #include <tuple>
 

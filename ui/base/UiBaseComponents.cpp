@@ -1,11 +1,11 @@
-#include "ui/UiBaseComponents.h"
+#include "ui/base/UiBaseComponents.h"
 
-#include "ui/ColliderHelper.h"
-#include "ui/ColliderHelper2d.h"
-#include "ui/DragListener.h"
-#include "ui/EULA.h"
-#include "ui/ProjectNameUI.h"
-#include "ui/SafeScreenHelper.h"
+#include "ui/base/ColliderHelper.h"
+#include "ui/base/ColliderHelper2d.h"
+#include "ui/base/DragListener.h"
+#include "ui/base/EULA.h"
+#include "ui/base/ProjectNameUI.h"
+#include "ui/base/SafeScreenHelper.h"
 
 void RegisterUiBaseComponents(vanta::ComponentRegistry& registry) {
     registry.Register<EULA>("EULA");
