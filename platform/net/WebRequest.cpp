@@ -44,6 +44,16 @@ bool IsDataProcessingFailure(CURLcode code) {
     return code == CURLE_WRITE_ERROR;
 }
 
+bool StartsSecure(const std::string& url) {
+    return url.size() >= 6 && std::equal(url.begin(), url.begin() + 6, "https:", [](unsigned char a, char b) {
+               return std::tolower(a) == b;
+           });
+}
+
+std::string BodyTooLargeMessage(std::size_t limit) {
+    return "The response body exceeds the limit of " + std::to_string(limit) + " bytes";
+}
+
 float Fraction(std::int64_t now, std::int64_t total) {
     return total > 0 ? std::clamp(static_cast<float>(now) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
 }
@@ -130,6 +140,31 @@ void WebRequest::SetTimeout(int seconds) {
     _timeoutSeconds = seconds;
 }
 
+void WebRequest::SetMaxBodySize(std::size_t bytes) {
+    ThrowIfNotConfigurable();
+    _maxBodySize = bytes;
+}
+
+void WebRequest::SetConnectTimeout(int seconds) {
+    ThrowIfNotConfigurable();
+    if (seconds < 0) {
+        throw ArgumentOutOfRangeError("seconds", "The connect timeout cannot be negative");
+    }
+    _connectTimeoutSeconds = seconds;
+}
+
+void WebRequest::SetLowSpeedLimit(int bytesPerSecond, int seconds) {
+    ThrowIfNotConfigurable();
+    if (bytesPerSecond < 0) {
+        throw ArgumentOutOfRangeError("bytesPerSecond", "The low-speed limit cannot be negative");
+    }
+    if (seconds < 0) {
+        throw ArgumentOutOfRangeError("seconds", "The low-speed time cannot be negative");
+    }
+    _lowSpeedBytesPerSecond = bytesPerSecond;
+    _lowSpeedSeconds = seconds;
+}
+
 std::shared_ptr<WebRequestAsyncOperation> WebRequest::Send() {
     if (_state == State::Disposed) {
         throw ObjectDisposedError("WebRequest");
@@ -168,12 +203,18 @@ void WebRequest::ConfigureHandle() {
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, _errorBuffer.get());
     // Peer and host verification stay at libcurl's defaults (on).
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect keeps the scheme or goes up to https, never down to plain text.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, StartsSecure(_url) ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
     // Removing a transfer that is still resolving must not wait for the resolver thread.
     curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(_timeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_connectTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(_lowSpeedBytesPerSecond));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_lowSpeedSeconds));
+    // Refused early when the length is announced; OnBody holds the limit for the rest.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxBodySize));
     // Typed variables, so a callback signature that drifts from libcurl's fails to compile.
     curl_write_callback onBody = &WebRequest::OnBody;
     curl_write_callback onHeader = &WebRequest::OnHeader;
@@ -273,7 +314,10 @@ void WebRequest::Fail(WebRequestResult result, std::string error) {
 
 void WebRequest::FinishTransfer(int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
-    if (code == CURLE_OK) {
+    if (_bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        Fail(WebRequestResult::DataProcessingError, BodyTooLargeMessage(_maxBodySize));
+        _data = {};
+    } else if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &status);
         _responseCode = status;
@@ -325,20 +369,20 @@ float WebRequest::DownloadProgress() const {
     return Fraction(_downloadNow, _downloadTotal);
 }
 
-namespace {
-// A server may announce any length; trust it for the reservation only up to this.
-constexpr curl_off_t MaxReservedBody = 256LL * 1024 * 1024;
-} // namespace
-
 std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
     std::size_t length = size * count;
+    if (length > request->_maxBodySize - std::min(request->_maxBodySize, request->_data.size())) {
+        request->_bodyTooLarge = true;
+        return 0; // libcurl ends the transfer with a write error
+    }
     try {
         if (request->_data.empty()) {
             // One allocation for a body of announced size, instead of a copy at every doubling.
             curl_off_t announced = -1;
             curl_easy_getinfo(request->_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-            if (announced > 0 && announced <= MaxReservedBody) {
+            // The announced length is trusted for the reservation only within the limit.
+            if (announced > 0 && static_cast<std::uint64_t>(announced) <= request->_maxBodySize) {
                 request->_data.reserve(static_cast<std::size_t>(announced));
             }
         }

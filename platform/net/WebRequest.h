@@ -37,6 +37,14 @@ class WebRequest {
 public:
     using Header = std::pair<std::string, std::string>;
 
+    // Outside data is bounded: a body above this fails the request instead of filling memory.
+    static constexpr std::size_t DefaultMaxBodySize = 32u * 1024u * 1024u;
+    static constexpr int DefaultConnectTimeoutSeconds = 30;
+    // A transfer slower than this many bytes per second for this many seconds fails, so a
+    // server that accepts and never answers cannot hold a request open for ever.
+    static constexpr int DefaultLowSpeedBytesPerSecond = 1;
+    static constexpr int DefaultLowSpeedSeconds = 60;
+
     WebRequest(std::string url, std::string method = "GET");
     // Aborts a transfer in flight; no completion callback runs afterwards.
     ~WebRequest();
@@ -55,6 +63,16 @@ public:
     // Whole seconds for the whole transfer; 0 means no limit.
     void SetTimeout(int seconds);
     int Timeout() const { return _timeoutSeconds; }
+    // The largest response body kept, in bytes; a longer one fails as a data processing error.
+    void SetMaxBodySize(std::size_t bytes);
+    std::size_t MaxBodySize() const { return _maxBodySize; }
+    // Whole seconds for connecting (name lookup, TCP and TLS); 0 means no limit of its own.
+    void SetConnectTimeout(int seconds);
+    int ConnectTimeout() const { return _connectTimeoutSeconds; }
+    // A transfer below bytesPerSecond for `seconds` seconds fails; 0 seconds turns the check off.
+    void SetLowSpeedLimit(int bytesPerSecond, int seconds);
+    int LowSpeedBytesPerSecond() const { return _lowSpeedBytesPerSecond; }
+    int LowSpeedSeconds() const { return _lowSpeedSeconds; }
 
     // Starts the transfer on WebRequestDriver::Current(). A request is sent once.
     std::shared_ptr<WebRequestAsyncOperation> Send();
@@ -104,6 +122,11 @@ private:
     std::vector<std::uint8_t> _uploadData;
     std::string _uploadContentType;
     int _timeoutSeconds = 0;
+    std::size_t _maxBodySize = DefaultMaxBodySize;
+    int _connectTimeoutSeconds = DefaultConnectTimeoutSeconds;
+    int _lowSpeedBytesPerSecond = DefaultLowSpeedBytesPerSecond;
+    int _lowSpeedSeconds = DefaultLowSpeedSeconds;
+    bool _bodyTooLarge = false;
     bool _abortRequested = false;
 
     State _state = State::Created;

@@ -61,6 +61,23 @@ protected:
         server.Get("/big", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(TwentyMegabytes, 'x'), "application/octet-stream");
         });
+        server.Get("/kilobyte", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(1024, 'k'), "text/plain");
+        });
+        // Chunked: no length is announced, so only the bytes as they come show the size.
+        server.Get("/kilobyte-chunked", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                const std::string part(256, 'c');
+                for (int i = 0; i < 4; ++i) {
+                    sink.write(part.data(), part.size());
+                }
+                sink.done();
+                return true;
+            });
+        });
+        server.Get("/to-https", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("https://127.0.0.1:1/hello");
+        });
         server.Post("/size", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(std::to_string(request.body.size()), "text/plain");
         });
@@ -207,6 +224,64 @@ TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
         << request.Error().value_or("");
     EXPECT_GE(elapsed, 900ms);
     EXPECT_LT(_loop.LongestPoll, 100ms);
+}
+
+TEST_F(WebRequestTest, ResponseBodyAboveTheLimitFailsAndKeepsNothing) {
+    struct Case {
+        std::string Path;
+        std::size_t Limit;
+        bool Fits;
+    };
+    const Case cases[] = {{"/kilobyte", 1024, true},
+                          {"/kilobyte", 1023, false},
+                          {"/kilobyte-chunked", 1024, true},
+                          {"/kilobyte-chunked", 1000, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Path + " within " + std::to_string(test.Limit));
+        WebRequest request(_server.Url(test.Path));
+        request.SetMaxBodySize(test.Limit);
+        Run(request);
+        if (test.Fits) {
+            EXPECT_EQ(request.Result(), WebRequestResult::Success);
+            EXPECT_EQ(request.DownloadedBytes(), 1024u);
+        } else {
+            EXPECT_EQ(request.Result(), WebRequestResult::DataProcessingError);
+            EXPECT_EQ(request.Error(),
+                      "The response body exceeds the limit of " + std::to_string(test.Limit) + " bytes");
+            EXPECT_TRUE(request.Data().empty());
+        }
+    }
+}
+
+TEST_F(WebRequestTest, LimitsHaveSaneDefaultsAndRefuseNegativeValues) {
+    WebRequest request(_server.Url("/hello"));
+    EXPECT_EQ(request.MaxBodySize(), 32u * 1024u * 1024u);
+    EXPECT_EQ(request.ConnectTimeout(), 30);
+    EXPECT_EQ(request.LowSpeedBytesPerSecond(), 1);
+    EXPECT_EQ(request.LowSpeedSeconds(), 60);
+    EXPECT_THROW(request.SetConnectTimeout(-1), vanta::ArgumentOutOfRangeError);
+    EXPECT_THROW(request.SetLowSpeedLimit(-1, 60), vanta::ArgumentOutOfRangeError);
+    EXPECT_THROW(request.SetLowSpeedLimit(1, -1), vanta::ArgumentOutOfRangeError);
+}
+
+TEST_F(WebRequestTest, ServerThatAcceptsAndNeverAnswersFailsOnTheLowSpeedLimit) {
+    RawSocket silent(true);
+    WebRequest request(silent.Url());
+    request.SetLowSpeedLimit(1, 1);
+    Run(request);
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(request.Error().value_or("").find("too slow"), std::string::npos)
+        << request.Error().value_or("");
+}
+
+TEST_F(WebRequestTest, PlainRedirectMayGoUpToHttps) {
+    // Port 1 refuses, so reaching it at all shows the redirect was followed.
+    WebRequest request(_server.Url("/to-https"));
+    Run(request);
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request.Error().value_or("").find("not supported"), std::string::npos)
+        << request.Error().value_or("");
+    EXPECT_EQ(_server.Seen().size(), 1u);
 }
 
 TEST_F(WebRequestTest, TransportFailuresCompleteAsConnectionErrors) {
