@@ -3,17 +3,18 @@
 #include "platform/core/CompositeFormat.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "platform/core/LogQuote.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/Endpoints.h"
 #include "platform/net/WebRequest.h"
 #include "platform/store/Prefs.h"
 #include "sdk/serialization/TesselJsonSerializer.h"
+#include "services/ConfigCollection.h"
 #include "services/ServerConfigsAnswer.h"
 #include "services/StaticConfigs.h"
 
 #include <algorithm>
-#include <array>
 
 using korvane::tessel::serialization::TesselJsonSerializer;
 using korvane::tessel::zelotasks::IZeloTaskPtr;
@@ -21,14 +22,8 @@ using korvane::tessel::zelotasks::ZeloTaskCompletionSource;
 
 namespace {
 
-constexpr std::array<const char*, 4> ConfigIdents = {
-    StaticConfigs::SERVER_CONFIG_COMMON_IDENT, StaticConfigs::SERVER_SKINS_CONFIG_IDENT,
-    StaticConfigs::SERVER_CHESTS_CONFIG_IDENT, StaticConfigs::SERVER_PERIODIC_GIFT_CONFIG_IDENT};
-
-bool IsConfigIdent(const std::string& ident) {
-    return std::any_of(ConfigIdents.begin(), ConfigIdents.end(),
-                       [&](const char* known) { return ident == known; });
-}
+// A configuration document is a few kilobytes; anything far larger is not one.
+constexpr std::size_t MaxConfigDownloadSize = 1024 * 1024;
 
 // The serializer wraps the cause; a log line should say what was wrong, not only what failed.
 std::string Describe(const std::exception& error) {
@@ -43,10 +38,6 @@ std::string Describe(const std::exception& error) {
         }
     }
     return text;
-}
-
-template <typename T> T Deserialize(const std::string& json) {
-    return TesselJsonSerializer(false).Deserialize<T>(json);
 }
 
 } // namespace
@@ -73,7 +64,8 @@ RemoteConfigsService::RemoteConfigsService(
     try {
         ParceConfigCollection(text);
     } catch (const std::exception& error) {
-        vanta::ConsoleLog::LogError("Config parcing failed source:" + text + " error:" + Describe(error));
+        vanta::ConsoleLog::LogError("Config parcing failed source:" + vanta::QuoteForLog(text) +
+                                    " error:" + Describe(error));
     }
 }
 
@@ -100,6 +92,7 @@ IZeloTaskPtr<> RemoteConfigsService::UpdateConfigs() {
     ZeloTaskCompletionSource<> completion;
     try {
         auto request = std::make_unique<vanta::WebRequest>(ServerURL());
+        request->SetMaxBodySize(MaxConfigDownloadSize);
         vanta::WebRequest* sent = request.get();
         auto operation = request->Send();
         _pendingUpdates.push_back({std::move(request), completion});
@@ -121,32 +114,30 @@ void RemoteConfigsService::OnUpdateReceived(vanta::WebRequest* request) {
     if (request->Result() != vanta::WebRequestResult::Success) {
         const std::string error = request->Error().value_or("");
         vanta::ConsoleLog::LogWarning(vanta::Format("Update configs failed reason:{0} error:{1}",
-                                                    vanta::WebRequestResultName(request->Result()), error));
+                                                    vanta::WebRequestResultName(request->Result()),
+                                                    vanta::QuoteForLog(error)));
         update.Completion.SetError(std::make_exception_ptr(vanta::IOError(error)));
         return;
     }
 
     const std::string text = request->Text();
-    vanta::ConsoleLog::Log("Recieved configs:" + text);
+    vanta::ConsoleLog::Log("Recieved configs:" + vanta::QuoteForLog(text));
+    // Judged whole before any of it is applied: a refused download changes nothing.
+    ConfigCollection collection;
     try {
-        auto applied = ApplyCollection(text);
-        std::string missing;
-        for (const char* ident : ConfigIdents) {
-            if (!applied.contains(ident)) {
-                missing += missing.empty() ? ident : std::string(", ") + ident;
-            }
-        }
-        // Stored, it would be the only source at the next start, which would then lack these.
-        if (!missing.empty()) {
-            throw vanta::FormatError("The configuration collection lacks " + missing);
-        }
+        collection = ConfigCollection::Read(text);
+        collection.ThrowIfNotPlayable();
     } catch (const std::exception& error) {
         const std::string message =
-            std::string("Config parcing from request failed error:") + Describe(error);
+            vanta::QuoteForLog(std::string("Config parcing from request failed error:") + Describe(error));
         vanta::ConsoleLog::LogError(message);
         update.Completion.SetError(std::make_exception_ptr(vanta::FormatError(message)));
         return;
     }
+    GameConfigs = std::move(collection.GameConfigs);
+    SkinCollection = std::move(collection.SkinCollection);
+    ChestsConfig = std::move(collection.ChestsConfig);
+    PeriodicGiftConfig = std::move(collection.PeriodicGiftConfig);
 
     try {
         vanta::Prefs::SetString(CONFIG_FROM_PREFS_KEY, text);
@@ -159,30 +150,13 @@ void RemoteConfigsService::OnUpdateReceived(vanta::WebRequest* request) {
 }
 
 void RemoteConfigsService::ParceConfigCollection(const std::string& rawJson) {
-    ApplyCollection(rawJson);
-}
-
-std::set<std::string> RemoteConfigsService::ApplyCollection(const std::string& rawJson) {
-    const auto answer = Deserialize<ServerConfigsAnswer>(rawJson);
-    std::set<std::string> applied;
+    const auto answer = TesselJsonSerializer(false).Deserialize<ServerConfigsAnswer>(rawJson);
     for (const auto& [name, config] : answer.data) {
         ParceConfigFromCollection(config.ident, config.data);
-        if (IsConfigIdent(config.ident)) {
-            applied.insert(config.ident);
-        }
     }
-    return applied;
 }
 
 void RemoteConfigsService::ParceConfigFromCollection(const std::string& configIdent,
                                                      const std::string& jsonData) {
-    if (configIdent == StaticConfigs::SERVER_CONFIG_COMMON_IDENT) {
-        GameConfigs = Deserialize<::GameConfigs>(jsonData);
-    } else if (configIdent == StaticConfigs::SERVER_SKINS_CONFIG_IDENT) {
-        SkinCollection = Deserialize<SkinCollectionConfig>(jsonData);
-    } else if (configIdent == StaticConfigs::SERVER_CHESTS_CONFIG_IDENT) {
-        ChestsConfig = Deserialize<::ChestsConfig>(jsonData);
-    } else if (configIdent == StaticConfigs::SERVER_PERIODIC_GIFT_CONFIG_IDENT) {
-        PeriodicGiftConfig = Deserialize<::PeriodicGiftConfig>(jsonData);
-    }
+    ReadConfigRecord(*this, configIdent, jsonData);
 }

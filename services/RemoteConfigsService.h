@@ -8,7 +8,6 @@
 #include "services/SkinCollectionConfig.h"
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,8 @@ public:
     std::string ServerURL() const;
 
     // Resolves once the downloaded configurations are applied and stored; rejected with the reason
-    // otherwise. A download is stored only when it parsed and holds all four configurations.
+    // otherwise. A download is applied and stored only when it parsed whole, holds all four
+    // configurations and the game can run with their values; a refused one changes nothing.
     korvane::tessel::zelotasks::IZeloTaskPtr<> UpdateConfigs();
 
     // Applies every configuration of a collection document in document order; throws on a
@@ -56,8 +56,6 @@ private:
         korvane::tessel::zelotasks::ZeloTaskCompletionSource<> Completion;
     };
 
-    // The idents of the four configurations that the document held.
-    std::set<std::string> ApplyCollection(const std::string& rawJson);
     void OnUpdateReceived(vanta::WebRequest* request);
 
     std::vector<PendingUpdate> _pendingUpdates;

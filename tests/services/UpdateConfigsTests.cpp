@@ -127,15 +127,13 @@ TEST_F(UpdateConfigsTest, GoodDownloadIsAppliedStoredAndLoggedForEitherBuildKind
 struct RefusedCase {
     const char* Name;
     std::string Document;
-    // Applied from the download before the fault was met; the stored copy's speed otherwise.
-    float SpeedAfterwards;
     // Part of the message that says what was wrong.
     const char* Reason;
 };
 
 class RefusedDownload : public UpdateConfigsTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedDownload, IsRejectedLoggedAndNeverStored) {
+TEST_P(RefusedDownload, IsRejectedLoggedAndChangesNothing) {
     const auto& param = GetParam();
     Answer(200, param.Document);
     auto task = Service->UpdateConfigs();
@@ -146,31 +144,96 @@ TEST_P(RefusedDownload, IsRejectedLoggedAndNeverStored) {
     EXPECT_EQ(message.rfind("Config parcing from request failed error:", 0), 0u) << message;
     EXPECT_NE(message.find(param.Reason), std::string::npos) << message;
     EXPECT_EQ(LoggedStartingWith("Error: "), std::vector<std::string>{"Error: " + message});
-    EXPECT_EQ(Service->GameConfigs.PlayerSpeed, param.SpeedAfterwards);
-    // Records after the fault keep the stored copy's values.
+    // Not even the records before the fault are applied.
+    EXPECT_EQ(Service->GameConfigs.PlayerSpeed, 20);
     EXPECT_EQ(Service->SkinCollection.Skins.size(), 2u);
+    EXPECT_EQ(Service->PeriodicGiftConfig.GiftBoxs.size(), 2u);
     ExpectStoredCopyUnchanged();
+}
+
+std::string WithRecord(const std::string& ident, const std::string& record) {
+    std::vector<std::pair<std::string, std::string>> entries = {{"Common", CommonRecord(40)},
+                                                                {"skins", SkinsRecord},
+                                                                {"chests", ChestsRecord},
+                                                                {"periodicGift", GiftRecord}};
+    for (auto& entry : entries) {
+        if (entry.first == ident) {
+            entry.second = record;
+        }
+    }
+    return Collection(entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, RefusedDownload,
     ::testing::Values(
-        RefusedCase{"SecondRecordMalformed",
-                    Collection({{"Common", CommonRecord(40)},
-                                {"skins", R"({"Skins":[)"},
-                                {"chests", ChestsRecord},
-                                {"periodicGift", GiftRecord}}),
-                    40, "SkinCollectionConfig: [json.exception.parse_error"},
+        RefusedCase{"SecondRecordMalformed", WithRecord("skins", R"({"Skins":[)"),
+                    "SkinCollectionConfig: [json.exception.parse_error"},
         RefusedCase{
             "EntryDataIsAnObject",
             R"({"data":{"a":{"ident":"Common","data":"{\"PlayerSpeed\":40}"},"b":{"ident":"skins","data":{}}}})",
-            20, "Path 'data.b.data'"},
+            "Path 'data.b.data'"},
         // Stored, it would be all the next start has, and that lacks two of the four records.
-        RefusedCase{"Incomplete", Collection({{"Common", CommonRecord(40)}, {"skins", SkinsRecord}}), 40,
+        RefusedCase{"Incomplete", Collection({{"Common", CommonRecord(40)}, {"skins", SkinsRecord}}),
                     "lacks chests, periodicGift"},
-        RefusedCase{"Truncated", FullCollection(40).substr(0, 120), 20, "parse error"},
-        RefusedCase{"Empty", "", 20, "parse error"}),
+        RefusedCase{"Truncated", FullCollection(40).substr(0, 120), "parse error"},
+        RefusedCase{"Empty", "", "parse error"},
+        // Parses, but no race could ever finish.
+        RefusedCase{"EveryRecordEmpty",
+                    Collection({{"Common", "{}"}, {"skins", "{}"}, {"chests", "{}"}, {"periodicGift", "{}"}}),
+                    "cannot be played: Common.PlayerSpeed must be positive (it is 0); "
+                    "Common.ControlSensitivity must be positive (it is 0); Common.StartTapDelay must be "
+                    "positive (it is 0); skins.Skins is empty; periodicGift.GiftBoxs is empty"},
+        RefusedCase{"NegativeSpeed", WithRecord("Common", CommonRecord(-3)),
+                    "Common.PlayerSpeed must be positive"},
+        RefusedCase{
+            "NegativePrice",
+            WithRecord("skins",
+                       R"({"Skins":[{"Id":"red","CoinsCost":-5}],"RandomSkinBuyCostProgression":[1,-2]})"),
+            "skins 'red' CoinsCost cannot be negative (it is -5); "
+            "skins.RandomSkinBuyCostProgression[1] cannot be negative (it is -2)"},
+        RefusedCase{"ChestRangeUpsideDown", WithRecord("chests", R"({"MinCoins":30,"MaxCoins":20})"),
+                    "chests.MaxCoins is below chests.MinCoins"},
+        RefusedCase{
+            "NegativeGift",
+            WithRecord("periodicGift", R"({"GiftBoxs":[{"Id":"A","TimePeriodSeconds":-1,"CoinsCount":-4}]})"),
+            "periodicGift 'A' TimePeriodSeconds cannot be negative (it is -1); "
+            "periodicGift 'A' CoinsCount cannot be negative"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(UpdateConfigsTest, AnswerAboveAMebibyteFailsAndIsQuotedShortInTheLog) {
+    // A valid document padded with an unknown record past the limit.
+    const std::string padded = Collection({{"Common", CommonRecord(40)},
+                                           {"skins", SkinsRecord},
+                                           {"chests", ChestsRecord},
+                                           {"periodicGift", GiftRecord},
+                                           {"padding", std::string(1024 * 1024, 'p')}});
+    Answer(200, padded);
+    auto task = Service->UpdateConfigs();
+    Complete(task);
+
+    ASSERT_EQ(task->Status(), ZeloTaskStatus::Rejected);
+    EXPECT_EQ(ErrorMessage(task), "The response body exceeds the limit of 1048576 bytes");
+    EXPECT_EQ(Service->GameConfigs.PlayerSpeed, 20);
+    ExpectStoredCopyUnchanged();
+
+    // Just within the limit it is taken, and its log line quotes only the start.
+    const std::string fits = Collection({{"Common", CommonRecord(40)},
+                                         {"skins", SkinsRecord},
+                                         {"chests", ChestsRecord},
+                                         {"periodicGift", GiftRecord},
+                                         {"padding", std::string(1000 * 1000, 'p')}});
+    Answer(200, fits);
+    Logged.clear();
+    task = Service->UpdateConfigs();
+    Complete(task);
+    EXPECT_EQ(task->Status(), ZeloTaskStatus::Resolved) << ErrorMessage(task);
+    EXPECT_EQ(Service->GameConfigs.PlayerSpeed, 40);
+    ASSERT_EQ(Logged.size(), 1u);
+    EXPECT_LT(Logged[0].size(), 5000u);
+    EXPECT_NE(Logged[0].find("(cut; " + std::to_string(fits.size()) + " characters in all)"),
+              std::string::npos);
+}
 
 TEST_F(UpdateConfigsTest, FailedDownloadIsAWarningAndChangesNothing) {
     struct Case {
