@@ -35,8 +35,8 @@ void GameSceneLogic::Inject(const std::shared_ptr<vanta::DiContainer>& injection
 
     _possiblePoints = ComputePossiblePoints();
 
-    _replayButton->onClick.AddListener([this] { Replay(); });
-    _backButton->onClick.AddListener([this] { Back(); });
+    _replayButton->OnClick.AddListener([this] { Replay(); });
+    _backButton->OnClick.AddListener([this] { Back(); });
 
     ZeloTasksUtilities::RethrowError(GameProcess(_cancelationTokensHolder->SceneToken()), true);
 }

@@ -21,8 +21,8 @@ void LobbySceneLogic::Inject(const std::shared_ptr<vanta::DiContainer>& injectio
     _diService = injectionScope->Resolve<IDIService>();
     _levelModel = injectionScope->Resolve<LevelModel>();
 
-    _playButton->onClick.AddListener([this] { PlayLastLevel(); });
-    _refreshConfigsButton->onClick.AddListener([this] { RefreshConfigs(); });
+    _playButton->OnClick.AddListener([this] { PlayLastLevel(); });
+    _refreshConfigsButton->OnClick.AddListener([this] { RefreshConfigs(); });
 
     PlayLastLevel();
 }

@@ -4,7 +4,7 @@ namespace vanta::ui {
 
 void Button::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) {
-        onClick.Invoke();
+        OnClick.Invoke();
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A control that raises onClick when clicked while interactable.
+// A control that raises OnClick when clicked while interactable.
 #include "PointerHandlers.h"
 #include "Selectable.h"
 #include "UiEvent.h"
@@ -11,7 +11,7 @@ namespace vanta::ui {
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    UiEvent<> onClick;
+    UiEvent<> OnClick;
 
     void OnPointerClick(PointerEventData& eventData) override;
 

@@ -7,7 +7,7 @@ void Toggle::SetIsOn(bool on) {
         return;
     }
     SetIsOnWithoutNotify(on);
-    onValueChanged.Invoke(on);
+    OnValueChanged.Invoke(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

@@ -1,6 +1,6 @@
 #pragma once
 // An on/off switch: a click while interactable flips it. Its graphic (a check mark) is shown
-// only while it is on; onValueChanged receives the new state.
+// only while it is on; OnValueChanged receives the new state.
 #include "Graphic.h"
 #include "PointerHandlers.h"
 #include "Selectable.h"
@@ -13,10 +13,10 @@ namespace vanta::ui {
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    UiEvent<bool> onValueChanged;
+    UiEvent<bool> OnValueChanged;
 
     bool IsOn() const { return _isOn; }
-    // Raises onValueChanged when the state changes.
+    // Raises OnValueChanged when the state changes.
     void SetIsOn(bool on);
     // For showing a stored state without acting on it.
     void SetIsOnWithoutNotify(bool on);

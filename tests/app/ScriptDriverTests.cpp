@@ -3,7 +3,6 @@
 
 #include "platform/backends/null/NullFront.h"
 #include "platform/console/DevConsole.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RegisterUiComponents.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -78,11 +78,6 @@ TEST(ScriptTest, BadLinesNameTheirLine) {
 class ScriptDriverTest : public ::testing::Test {
 protected:
     ScriptDriverTest() : Front(vanta::ScreenMetrics::Portrait(1080, 1920)) {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        _log = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType type) {
-                Logged.push_back(std::string(vanta::LogTypeName(type)) + ": " + message);
-            };
         vanta::EngineOptions options;
         options.Front = &Front;
         Engine = std::make_unique<vanta::Engine>(options);
@@ -112,14 +107,12 @@ protected:
         rect.SetSizeDelta({200, 100});
         play.AddComponent<vanta::ui::Image>();
         PlayButton = &play.AddComponent<vanta::ui::Button>();
-        PlayButton->onClick.AddListener([this] { ++Clicks; });
+        PlayButton->OnClick.AddListener([this] { ++Clicks; });
     }
     ~ScriptDriverTest() override {
         Driver.reset();
         Events.reset();
         Engine.reset();
-        vanta::ConsoleLog::LogMessageReceived() -= _log;
-        vanta::ConsoleLog::SetOutput(&std::cerr);
     }
 
     void Start(const std::string& text, bool quitAtEnd = true) {
@@ -135,6 +128,8 @@ protected:
         Engine->Run(vanta::TimeSpan::FromSeconds(seconds));
     }
 
+    std::vector<std::string> Logged;
+    vanta::testing::LogCapture Log{vanta::testing::LogCapture::WithKindInto(Logged)};
     vanta::NullFront Front;
     std::unique_ptr<vanta::Engine> Engine;
     std::unique_ptr<vanta::ui::EventSystem> Events;
@@ -142,10 +137,7 @@ protected:
     vanta::DevConsole* Console = nullptr;
     vanta::ui::Button* PlayButton = nullptr;
     int Clicks = 0;
-    std::vector<std::string> Pointer, Logged;
-
-private:
-    vanta::SubscriptionId _log = 0;
+    std::vector<std::string> Pointer;
 };
 
 TEST_F(ScriptDriverTest, InputStepsTakeOneFrameEachAndWaitsCountFrames) {

@@ -5,7 +5,6 @@
 #include "app/EveryComponent.h"
 #include "game/models/LevelModel.h"
 #include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/WebRequestDriver.h"
@@ -14,6 +13,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,22 +31,11 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest()
         : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()),
-          _prefs(*Store) {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        _log = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType type) {
-                Logged.push_back(message);
-                if (type != vanta::LogType::Log) {
-                    Problems.push_back(message);
-                }
-            };
-    }
+          _prefs(*Store) {}
     ~GameTest() override {
         Events.reset();
         Physics.reset();
         Engine.reset();
-        vanta::ConsoleLog::LogMessageReceived() -= _log;
-        vanta::ConsoleLog::SetOutput(&std::cerr);
     }
 
     // Starts the game at its first scene over the given scenes folder.
@@ -114,13 +103,19 @@ protected:
         RunFeed();
     }
 
+    std::vector<std::string> Logged;
+    std::vector<std::string> Problems;
+    vanta::testing::LogCapture Log{[this](const std::string& message, vanta::LogType type) {
+        Logged.push_back(message);
+        if (type != vanta::LogType::Log) {
+            Problems.push_back(message);
+        }
+    }};
     vanta::NullFront Front;
     std::unique_ptr<vanta::KeyValueStore> Store;
     std::unique_ptr<vanta::Engine> Engine;
     std::unique_ptr<vanta::PhysicsWorld> Physics;
     std::unique_ptr<vanta::ui::EventSystem> Events;
-    std::vector<std::string> Logged;
-    std::vector<std::string> Problems;
 
 private:
     // A fresh folder with the game's templates and configuration and the chosen scenes.
@@ -146,5 +141,4 @@ private:
     vanta::ScopedPrefs _prefs;
     vanta::TweenManager _tweens;
     vanta::ScopedTweenManager _tweenScope{_tweens};
-    vanta::SubscriptionId _log = 0;
 };

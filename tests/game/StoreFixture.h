@@ -1,8 +1,8 @@
 #pragma once
 // An in-memory store installed as the game's prefs, with the console log captured.
-#include "platform/core/ConsoleLog.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +13,12 @@
 
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() : Store(vanta::KeyValueStore::OpenInMemory()), _prefs(*Store) {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        _logSubscription = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType type) {
-                Logged.push_back(std::string(vanta::LogTypeName(type)) + ": " + message);
-            };
-    }
-    ~StoreTest() override {
-        vanta::ConsoleLog::LogMessageReceived() -= _logSubscription;
-        vanta::ConsoleLog::SetOutput(&std::cerr);
-    }
+    StoreTest() : Store(vanta::KeyValueStore::OpenInMemory()), _prefs(*Store) {}
 
-    std::unique_ptr<vanta::KeyValueStore> Store;
     std::vector<std::string> Logged;
+    vanta::testing::LogCapture Log{vanta::testing::LogCapture::WithKindInto(Logged)};
+    std::unique_ptr<vanta::KeyValueStore> Store;
 
 private:
     vanta::ScopedPrefs _prefs;
-    vanta::SubscriptionId _logSubscription = 0;
 };

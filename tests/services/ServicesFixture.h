@@ -1,12 +1,12 @@
 #pragma once
 // What the services need around them: an engine over an assets folder of the test's own, an
 // in-memory store as the prefs, settings, the application's version, and the console log captured.
-#include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,11 +27,6 @@ class ServicesTest : public ::testing::Test {
 protected:
     ServicesTest() : Assets(UniqueDirectory()), Store(vanta::KeyValueStore::OpenInMemory()), _prefs(*Store) {
         std::filesystem::create_directories(Assets);
-        vanta::ConsoleLog::SetOutput(nullptr);
-        _logSubscription = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType type) {
-                Logged.push_back(std::string(vanta::LogTypeName(type)) + ": " + message);
-            };
         vanta::Application::SetInfo({"Carvella", "1.0"});
         vanta::Application::OverrideDevelopmentBuild(true);
         UseAssets(Assets);
@@ -40,8 +35,6 @@ protected:
         _engine.reset();
         vanta::Settings::SetCurrent(nullptr);
         vanta::Application::OverrideDevelopmentBuild(std::nullopt);
-        vanta::ConsoleLog::LogMessageReceived() -= _logSubscription;
-        vanta::ConsoleLog::SetOutput(&std::cerr);
         std::filesystem::remove_all(Assets);
     }
 
@@ -74,15 +67,15 @@ protected:
         return found;
     }
 
+    std::vector<std::string> Logged;
+    vanta::testing::LogCapture Log{vanta::testing::LogCapture::WithKindInto(Logged)};
     std::filesystem::path Assets;
     std::unique_ptr<vanta::KeyValueStore> Store;
-    std::vector<std::string> Logged;
 
 private:
     vanta::ScopedPrefs _prefs;
     std::unique_ptr<vanta::Settings> _settings;
     std::unique_ptr<vanta::Engine> _engine;
-    vanta::SubscriptionId _logSubscription = 0;
 };
 
 // A collection document of (ident, record text) entries, in this order.

@@ -107,7 +107,7 @@ TEST_F(EulaTest, PressingTheButtonStoresTheFlagOpensThePageAndHides) {
 TEST(EulaUrl, WithoutAPublisherSiteNothingIsOpened) {
     auto store = vanta::KeyValueStore::OpenInMemory();
     vanta::ScopedPrefs prefs(*store);
-    vanta::ConsoleLog::SetOutput(nullptr);
+    vanta::testing::LogCapture quiet(vanta::testing::LogCapture::Discard());
     std::vector<std::string> opened;
     vanta::Application::SetUrlOpener([&](const std::string& url) {
         opened.push_back(url);
@@ -115,7 +115,6 @@ TEST(EulaUrl, WithoutAPublisherSiteNothingIsOpened) {
     });
     EulaHelper::OpenEula();
     vanta::Application::SetUrlOpener(nullptr);
-    vanta::ConsoleLog::SetOutput(&std::cerr);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(EulaHelper::IsEulaOpened());
 }

@@ -60,7 +60,7 @@ TEST_F(ResultScreensTest, PlayAgainHidesTheScreenBeforeTheTaskCompletes) {
     Press("Canvas/Win/PlayAgain");
     EXPECT_EQ(task->Status(), ZeloTaskStatus::Resolved);
     EXPECT_TRUE(hiddenWhenCompleted);
-    EXPECT_EQ(screen.PlayAgainButton()->onClick.ListenerCount(), 0u);
+    EXPECT_EQ(screen.PlayAgainButton()->OnClick.ListenerCount(), 0u);
 }
 
 TEST_F(ResultScreensTest, HidingOtherwiseLeavesTheTaskPending) {
@@ -139,8 +139,8 @@ TEST_F(SettingsScreenTest, ShowingTwiceBindsOnceAndCloseUnbinds) {
 
     Press("Canvas/Settings/Close");
     EXPECT_FALSE(At("Canvas/Settings").ActiveSelf());
-    EXPECT_EQ(Comp<vanta::ui::Button>("Canvas/Settings/Sound").onClick.ListenerCount(), 0u);
-    EXPECT_EQ(Comp<vanta::ui::Button>("Canvas/Settings/Eula").onClick.ListenerCount(), 0u);
+    EXPECT_EQ(Comp<vanta::ui::Button>("Canvas/Settings/Sound").OnClick.ListenerCount(), 0u);
+    EXPECT_EQ(Comp<vanta::ui::Button>("Canvas/Settings/Eula").OnClick.ListenerCount(), 0u);
 }
 
 TEST_F(SettingsScreenTest, EulaButtonMarksTheAgreementOpened) {

@@ -2,7 +2,6 @@
 // An engine on the null front over tests/ui/data with the UI, physics, render and UI-base
 // components, an event system, a physics world, an in-memory store and the console log captured.
 #include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,6 +10,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RegisterUiComponents.h"
+#include "tests/support/LogCapture.h"
 #include "ui/base/UiBaseComponents.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +25,6 @@ protected:
     UiBaseTest()
         : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()),
           _prefs(*Store) {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        _log = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType) {
-                Logged.push_back(message);
-            };
         vanta::EngineOptions options;
         options.AssetsDirectory = UI_TEST_DATA;
         options.Front = &Front;
@@ -45,8 +40,6 @@ protected:
         Physics.reset();
         Events.reset();
         Engine.reset();
-        vanta::ConsoleLog::LogMessageReceived() -= _log;
-        vanta::ConsoleLog::SetOutput(&std::cerr);
     }
 
     void Load(const std::string& name) {
@@ -69,14 +62,14 @@ protected:
         return *component;
     }
 
+    std::vector<std::string> Logged;
+    vanta::testing::LogCapture Log{vanta::testing::LogCapture::Into(Logged)};
     vanta::NullFront Front;
     std::unique_ptr<vanta::KeyValueStore> Store;
     std::unique_ptr<vanta::Engine> Engine;
     std::unique_ptr<vanta::ui::EventSystem> Events;
     std::unique_ptr<vanta::PhysicsWorld> Physics;
-    std::vector<std::string> Logged;
 
 private:
     vanta::ScopedPrefs _prefs;
-    vanta::SubscriptionId _log = 0;
 };

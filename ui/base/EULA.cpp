@@ -7,13 +7,13 @@ void EULA::Start() {
         Hide();
         return;
     }
-    _eulaClick = _eulaButton->onClick.AddListener([this] { OpenEULA(); });
+    _eulaClick = _eulaButton->OnClick.AddListener([this] { OpenEULA(); });
     Show();
 }
 
 void EULA::OnDestroy() {
     if (_eulaClick && _eulaButton) {
-        _eulaButton->onClick.RemoveListener(*_eulaClick);
+        _eulaButton->OnClick.RemoveListener(*_eulaClick);
     }
     _eulaClick.reset();
     BaseUI::OnDestroy();

@@ -8,7 +8,7 @@ using korvane::tessel::zelotasks::ZeloTaskCompletionSource;
 IZeloTaskPtr<> GameOverUI::ShowAsync() {
     BaseUI::Show();
     ZeloTaskCompletionSource<> source;
-    _playAgain->onClick.AddListener([this, source]() mutable {
+    _playAgain->OnClick.AddListener([this, source]() mutable {
         Hide();
         source.Resolve();
     });
@@ -18,6 +18,6 @@ IZeloTaskPtr<> GameOverUI::ShowAsync() {
 void GameOverUI::Hide() {
     BaseUI::Hide();
     if (vanta::ui::Button* button = _playAgain.Get()) {
-        button->onClick.RemoveAllListeners();
+        button->OnClick.RemoveAllListeners();
     }
 }

@@ -8,15 +8,15 @@ void RewardMultiplyerUI::Show(int rewardCount, int multiplyer, std::function<voi
                               std::function<void(int)> Claim) {
     BaseUI::Show();
     // A second showing replaces the first one's callbacks rather than adding to them.
-    _claimWithMultiplyerButton->onClick.RemoveAllListeners();
-    _claimWithoutMultiplyerButton->onClick.RemoveAllListeners();
+    _claimWithMultiplyerButton->OnClick.RemoveAllListeners();
+    _claimWithoutMultiplyerButton->OnClick.RemoveAllListeners();
     const int multiplied = rewardCount * multiplyer;
     _multiplyedRewardText->SetText("+ " + StringUtils::CurrencyFormat(std::to_string(multiplied)));
     _rewardText->SetText("Claim " + StringUtils::CurrencyFormat(std::to_string(rewardCount)));
     _multyplyerText->SetText("x" + std::to_string(multiplyer));
-    _claimWithMultiplyerButton->onClick.AddListener(
+    _claimWithMultiplyerButton->OnClick.AddListener(
         [multiplied, ClaimMultyplyed = std::move(ClaimMultyplyed)] { ClaimMultyplyed(multiplied); });
-    _claimWithoutMultiplyerButton->onClick.AddListener(
+    _claimWithoutMultiplyerButton->OnClick.AddListener(
         [rewardCount, Claim = std::move(Claim)] { Claim(rewardCount); });
 }
 
@@ -24,7 +24,7 @@ void RewardMultiplyerUI::Hide() {
     for (vanta::ui::Button* button :
          {_claimWithMultiplyerButton.Get(), _claimWithoutMultiplyerButton.Get()}) {
         if (button) {
-            button->onClick.RemoveAllListeners();
+            button->OnClick.RemoveAllListeners();
         }
     }
     BaseUI::Hide();

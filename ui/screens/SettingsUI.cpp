@@ -7,7 +7,7 @@ void SettingsUI::SettingButton::Show(std::function<void(bool)> onPressHandler, b
     // A second showing must not bind twice, or one press would flip the switch back.
     Hide();
     _state = initState;
-    _button->onClick.AddListener([this, onPressHandler = std::move(onPressHandler)] {
+    _button->OnClick.AddListener([this, onPressHandler = std::move(onPressHandler)] {
         _state = !_state;
         UpdateUI();
         onPressHandler(_state);
@@ -21,7 +21,7 @@ void SettingsUI::SettingButton::UpdateUI() {
 
 void SettingsUI::SettingButton::Hide() {
     if (vanta::ui::Button* button = _button.Get()) {
-        button->onClick.RemoveAllListeners();
+        button->OnClick.RemoveAllListeners();
     }
 }
 
@@ -36,8 +36,8 @@ void SettingsUI::Show() {
     _sound.Show([&model](bool state) { model.ChangeSound(state); }, model.SoundEnabled);
     _music.Show([&model](bool state) { model.ChangeMusic(state); }, model.MusicEnabled);
     _vibro.Show([&model](bool state) { model.ChangeVibro(state); }, model.VibroEnabled);
-    _closeButton->onClick.AddListener([this] { Hide(); });
-    _eulaButton->onClick.AddListener([] { EulaHelper::OpenEula(); });
+    _closeButton->OnClick.AddListener([this] { Hide(); });
+    _eulaButton->OnClick.AddListener([] { EulaHelper::OpenEula(); });
 }
 
 void SettingsUI::Hide() {
@@ -51,7 +51,7 @@ void SettingsUI::Hide() {
 void SettingsUI::RemoveButtonListeners() {
     for (vanta::ui::Button* button : {_eulaButton.Get(), _closeButton.Get()}) {
         if (button) {
-            button->onClick.RemoveAllListeners();
+            button->OnClick.RemoveAllListeners();
         }
     }
 }

@@ -1,12 +1,12 @@
 #include "ui/screens/SettingsUIOpener.h"
 
 void SettingsUIOpener::OnEnable() {
-    _click = _button->onClick.AddListener([this] { _settingsUI->Show(); });
+    _click = _button->OnClick.AddListener([this] { _settingsUI->Show(); });
 }
 
 void SettingsUIOpener::OnDisable() {
     if (vanta::ui::Button* button = _button.Get(); button && _click) {
-        button->onClick.RemoveListener(*_click);
+        button->OnClick.RemoveListener(*_click);
     }
     _click.reset();
 }

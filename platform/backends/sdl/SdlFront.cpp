@@ -1,6 +1,5 @@
 #include "SdlFront.h"
 
-#include "Gui.h"
 #include "PointerTracker.h"
 #include "SdlColor.h"
 #include "TextPainter.h"
@@ -9,6 +8,7 @@
 #include "WorldPainter.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Gui.h"
 
 #include <SDL.h>
 

@@ -8,7 +8,6 @@
 #include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/Cancellation.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -21,6 +20,7 @@
 #include "platform/tween/TweenManager.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
+#include "tests/support/LogCapture.h"
 #include "ui/base/ColliderHelper.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +37,6 @@ protected:
     RaceTest()
         : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()),
           _prefs(*Store) {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        _log = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType type) {
-                Logged.push_back(std::string(vanta::LogTypeName(type)) + ": " + message);
-            };
         MakeAssets();
         vanta::EngineOptions options;
         options.AssetsDirectory = _assets;
@@ -68,8 +63,6 @@ protected:
         }
         Physics.reset();
         Engine.reset();
-        vanta::ConsoleLog::LogMessageReceived() -= _log;
-        vanta::ConsoleLog::SetOutput(&std::cerr);
         std::filesystem::remove_all(_assets);
     }
 
@@ -119,6 +112,8 @@ protected:
     }
     void Seconds(float seconds) { Engine->RunFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
+    std::vector<std::string> Logged;
+    vanta::testing::LogCapture Log{vanta::testing::LogCapture::WithKindInto(Logged)};
     vanta::NullFront Front;
     std::unique_ptr<vanta::KeyValueStore> Store;
     vanta::TweenManager Tweens;
@@ -129,7 +124,6 @@ protected:
     std::shared_ptr<RemoteConfigsService> Configs;
     std::shared_ptr<vanta::DiContainer> Scope;
     vanta::CancellationTokenSource Scene;
-    std::vector<std::string> Logged;
 
 private:
     // The game's templates and configuration with the race test scenes as the scenes folder.
@@ -146,6 +140,5 @@ private:
     }
 
     vanta::ScopedPrefs _prefs;
-    vanta::SubscriptionId _log = 0;
     std::filesystem::path _assets;
 };

@@ -2,12 +2,12 @@
 // An engine on the null front whose tween step advances its own tween manager.
 #include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/tween/TweenManager.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,6 @@ namespace vanta::testing {
 class AnimationTest : public ::testing::Test {
 protected:
     AnimationTest() {
-        ConsoleLog::SetOutput(nullptr);
-        _log = ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, LogType) { Logged.push_back(message); };
         EngineOptions options;
         options.AssetsDirectory = ANIMATION_TEST_DATA;
         options.Front = &Front;
@@ -31,11 +28,7 @@ protected:
         RegisterAnimationComponents(engine->Components());
         engine->AddFrameHook(FrameStage::Tweens, [this] { Tweens.Update(Time::DeltaTime()); });
     }
-    ~AnimationTest() override {
-        engine.reset();
-        ConsoleLog::LogMessageReceived() -= _log;
-        ConsoleLog::SetOutput(&std::cerr);
-    }
+    ~AnimationTest() override { engine.reset(); }
     void Load(const std::string& name) {
         engine->LoadScene(name);
         engine->Frame();
@@ -44,15 +37,13 @@ protected:
     // Frames of the engine's step, a hair under 1/60 s each.
     void Seconds(float seconds) { engine->RunFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
+    std::vector<std::string> Logged;
+    LogCapture Log{LogCapture::Into(Logged)};
     NullFront Front;
     TweenManager Tweens;
     ScopedTweenManager TweenScope{Tweens};
     RenderAssets Assets;
     std::unique_ptr<Engine> engine;
-    std::vector<std::string> Logged;
-
-private:
-    SubscriptionId _log = 0;
 };
 
 } // namespace vanta::testing

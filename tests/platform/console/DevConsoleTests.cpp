@@ -1,7 +1,7 @@
 #include "platform/console/DevConsole.h"
 
-#include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,11 +18,6 @@ using ::testing::IsEmpty;
 class DevConsoleTest : public ::testing::Test {
 protected:
     DevConsoleTest() {
-        ConsoleLog::SetOutput(nullptr);
-        _subscription = ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, LogType type) {
-                (type == LogType::Error ? Errors : Lines).push_back(message);
-            };
         Console.Register("fps", "Shows or hides the frame rate.",
                          [this](bool on) { Ran.push_back(std::string("fps ") + (on ? "on" : "off")); },
                          {{"on"}});
@@ -41,16 +36,12 @@ protected:
         });
         Console.Register("HideUI", "Hides the interface.", [this] { Ran.push_back("HideUI"); });
     }
-    ~DevConsoleTest() override {
-        ConsoleLog::LogMessageReceived() -= _subscription;
-        ConsoleLog::SetOutput(&std::cerr);
-    }
 
-    DevConsole Console;
     std::vector<std::string> Ran, Lines, Errors;
-
-private:
-    SubscriptionId _subscription = 0;
+    vanta::testing::LogCapture Log{[this](const std::string& message, LogType type) {
+        (type == LogType::Error ? Errors : Lines).push_back(message);
+    }};
+    DevConsole Console;
 };
 
 TEST_F(DevConsoleTest, ParsesTypedArguments) {

@@ -2,8 +2,8 @@
 // An engine on the null front and the virtual clock, over the test scenes, with the console
 // log captured instead of printed.
 #include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +36,13 @@ class EngineTest : public ::testing::Test {
 protected:
     EngineTest() {
         Journal().clear();
-        ConsoleLog::SetOutput(nullptr);
-        _logSubscription = ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, LogType type) {
-                Logged.push_back(std::string(LogTypeName(type)) + ": " + message);
-            };
         EngineOptions options;
         options.AssetsDirectory = ENGINE_TEST_DATA;
         options.Front = &Front;
         engine = std::make_unique<Engine>(options);
         engine->Components().Register<Recorder>("Recorder");
     }
-    ~EngineTest() override {
-        engine.reset();
-        ConsoleLog::LogMessageReceived() -= _logSubscription;
-        ConsoleLog::SetOutput(&std::cerr);
-    }
+    ~EngineTest() override { engine.reset(); }
     // Loads a scene and runs the frame that completes the load.
     void Load(const std::string& name) {
         engine->LoadScene(name);
@@ -63,12 +54,10 @@ protected:
         return {journal.begin() + static_cast<std::ptrdiff_t>(std::min(from, journal.size())), journal.end()};
     }
 
+    std::vector<std::string> Logged;
+    LogCapture Log{LogCapture::WithKindInto(Logged)};
     NullFront Front;
     std::unique_ptr<Engine> engine;
-    std::vector<std::string> Logged;
-
-private:
-    SubscriptionId _logSubscription = 0;
 };
 
 } // namespace vanta::testing

@@ -4,6 +4,7 @@
 #include "platform/engine/SceneLoadError.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -135,16 +136,14 @@ TEST_P(LoaderErrorTest, NamesFileObjectAndField) {
     }
 
     // Through the frame loop the failure is logged and the scene that was there stays.
-    ConsoleLog::SetOutput(nullptr);
     std::vector<std::string> logged;
-    auto id = ConsoleLog::LogMessageReceived() +=
-        [&](const std::string& m, const std::string&, LogType) { logged.push_back(m); };
-    engine.LoadScene("Good");
-    engine.Frame();
-    engine.LoadScene("Bad");
-    engine.Frame();
-    ConsoleLog::LogMessageReceived() -= id;
-    ConsoleLog::SetOutput(&std::cerr);
+    {
+        vanta::testing::LogCapture capture(vanta::testing::LogCapture::Into(logged));
+        engine.LoadScene("Good");
+        engine.Frame();
+        engine.LoadScene("Bad");
+        engine.Frame();
+    }
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_THAT(logged[0], HasSubstr(bad.File));
     EXPECT_EQ(engine.ActiveScene().Name(), "Good");

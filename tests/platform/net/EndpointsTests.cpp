@@ -1,9 +1,9 @@
 #include "tests/support/PollLoop.h"
 
-#include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Endpoints.h"
 #include "platform/net/WebRequest.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +63,15 @@ TEST(EndpointsTest, InvalidOriginIsLoggedOnceAndTreatedAsUnset) {
     vanta::Settings settings(R"({"publisher_site": "https://site.example.com/eula"})", "");
     vanta::ScopedSettings installed(settings);
     std::vector<std::string> errors;
-    auto subscription = vanta::ConsoleLog::LogMessageReceived() +=
-        [&](const std::string& message, const std::string&, vanta::LogType type) {
+    {
+        vanta::testing::LogCapture capture([&](const std::string& message, vanta::LogType type) {
             if (type == vanta::LogType::Error) {
                 errors.push_back(message);
             }
-        };
-
-    EXPECT_EQ(Endpoints::Origin("publisher_site"), "unset://publisher_site");
-    EXPECT_EQ(Endpoints::Origin("publisher_site"), "unset://publisher_site");
-    vanta::ConsoleLog::LogMessageReceived() -= subscription;
+        });
+        EXPECT_EQ(Endpoints::Origin("publisher_site"), "unset://publisher_site");
+        EXPECT_EQ(Endpoints::Origin("publisher_site"), "unset://publisher_site");
+    }
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("'publisher_site'"), std::string::npos) << errors[0];

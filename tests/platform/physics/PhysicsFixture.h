@@ -2,7 +2,6 @@
 // An engine on the null front with a physics world, and a component that writes down every
 // contact callback it receives as "Self.Callback(Other)".
 #include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,6 @@ class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
         Contacts().clear();
-        ConsoleLog::SetOutput(nullptr);
         EngineOptions options;
         options.AssetsDirectory = PHYSICS_TEST_DATA;
         options.Front = &Front;
@@ -56,7 +55,6 @@ protected:
     ~PhysicsTest() override {
         world.reset();
         engine.reset();
-        ConsoleLog::SetOutput(&std::cerr);
     }
     void Load(const std::string& name) {
         engine->LoadScene(name);
@@ -74,6 +72,7 @@ protected:
         return object;
     }
 
+    LogCapture Quiet{LogCapture::Discard()};
     NullFront Front;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PhysicsWorld> world;

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, SweepTest,
 
 TEST(PhysicsDeterminismTest, SameSceneGivesSameCallbacksInSameOrder) {
     auto run = [] {
-        ConsoleLog::SetOutput(nullptr);
+        LogCapture quiet(LogCapture::Discard());
         Contacts().clear();
         NullFront front;
         EngineOptions options;
@@ -124,7 +124,6 @@ TEST(PhysicsDeterminismTest, SameSceneGivesSameCallbacksInSameOrder) {
             }
             engine.Frame();
         }
-        ConsoleLog::SetOutput(&std::cerr);
         return Contacts();
     };
     auto first = run();

@@ -1,11 +1,11 @@
 #pragma once
 // An engine on the null front over the render test assets, with the console log captured.
 #include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSettings.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,6 @@ class RenderTest : public ::testing::Test {
 protected:
     RenderTest() {
         RenderSettings::Reset();
-        ConsoleLog::SetOutput(nullptr);
-        _log = ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, LogType) { Logged.push_back(message); };
         EngineOptions options;
         options.AssetsDirectory = RENDER_TEST_DATA;
         options.Front = &Front;
@@ -30,8 +27,6 @@ protected:
     }
     ~RenderTest() override {
         engine.reset();
-        ConsoleLog::LogMessageReceived() -= _log;
-        ConsoleLog::SetOutput(&std::cerr);
         RenderSettings::Reset();
     }
     void Load(const std::string& name) {
@@ -39,13 +34,11 @@ protected:
         engine->Frame();
     }
 
+    std::vector<std::string> Logged;
+    LogCapture Log{LogCapture::Into(Logged)};
     NullFront Front;
     RenderAssets Assets;
     std::unique_ptr<Engine> engine;
-    std::vector<std::string> Logged;
-
-private:
-    SubscriptionId _log = 0;
 };
 
 } // namespace vanta::testing

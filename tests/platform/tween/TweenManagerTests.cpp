@@ -1,8 +1,8 @@
 #include "TweenFixture.h"
 
-#include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/tween/Sequence.h"
+#include "tests/support/LogCapture.h"
 
 #include <iostream>
 #include <string>
@@ -103,18 +103,16 @@ TEST_F(TweenManagerTests, ATweenKillingItselfFromItsCallbacksStopsThere) {
 TEST_F(TweenManagerTests, AFailingCallbackIsLoggedAndTheOthersGoOn) {
     float a = 0, b = 0;
     std::vector<std::string> logged;
-    auto subscription = ConsoleLog::LogMessageReceived() +=
-        [&](const std::string& message, const std::string&, LogType type) {
+    {
+        vanta::testing::LogCapture capture([&](const std::string& message, LogType type) {
             if (type == LogType::Exception) {
                 logged.push_back(message);
             }
-        };
-    ConsoleLog::SetOutput(nullptr);
-    Linear(a, 1, 1)->OnUpdate([] { throw InvalidOperationError("broken callback"); });
-    Linear(b, 1, 1);
-    Step(1, 0.25f);
-    ConsoleLog::SetOutput(&std::cerr);
-    ConsoleLog::LogMessageReceived() -= subscription;
+        });
+        Linear(a, 1, 1)->OnUpdate([] { throw InvalidOperationError("broken callback"); });
+        Linear(b, 1, 1);
+        Step(1, 0.25f);
+    }
     EXPECT_EQ(b, 0.25f);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("broken callback"), std::string::npos);

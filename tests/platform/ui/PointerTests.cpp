@@ -55,7 +55,7 @@ protected:
     }
     int Clicks(Button& button) {
         auto count = std::make_shared<int>(0);
-        button.onClick.AddListener([count] { ++*count; });
+        button.OnClick.AddListener([count] { ++*count; });
         _clickCounts.push_back(count);
         return static_cast<int>(_clickCounts.size()) - 1;
     }
@@ -231,12 +231,12 @@ TEST_F(PointerTest, ListenersAreRemovedOneByOneOrAllAtOnce) {
     SceneObject& canvas = MakeCanvas("Canvas");
     Button& button = MakeButton(canvas, "Go", {}, {200, 100});
     std::vector<std::string> heard;
-    SubscriptionId first = button.onClick.AddListener([&] { heard.push_back("first"); });
-    button.onClick.AddListener([&] { heard.push_back("second"); });
+    SubscriptionId first = button.OnClick.AddListener([&] { heard.push_back("first"); });
+    button.OnClick.AddListener([&] { heard.push_back("second"); });
     events->Press("Go");
-    button.onClick.RemoveListener(first);
+    button.OnClick.RemoveListener(first);
     events->Press("Go");
-    button.onClick.RemoveAllListeners();
+    button.OnClick.RemoveAllListeners();
     events->Press("Go");
     EXPECT_THAT(heard, ElementsAre("first", "second", "second"));
 }
@@ -249,7 +249,7 @@ TEST_F(PointerTest, AToggleFlipsOnClickAndReportsTheNewState) {
     auto& toggle = sound.AddComponent<Toggle>();
     toggle.SetGraphic(&check);
     std::vector<bool> changes;
-    toggle.onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    toggle.OnValueChanged.AddListener([&](bool on) { changes.push_back(on); });
 
     Front.Tap(AtCanvas(0, 0));
     Play();
@@ -273,7 +273,7 @@ TEST_F(PointerTest, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {
     SceneObject& canvas = MakeCanvas("Canvas");
     Button& button = MakeButton(canvas, "Go", {}, {200, 100});
     button.GetSceneObject().AddComponent<PointerProbe>(journal);
-    button.onClick.AddListener([] { throw InvalidOperationError("broken screen"); });
+    button.OnClick.AddListener([] { throw InvalidOperationError("broken screen"); });
 
     Front.Tap(AtCanvas(0, 0));
     Play();

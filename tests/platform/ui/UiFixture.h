@@ -2,7 +2,6 @@
 // An engine on the null front with the UI components registered and an event system, over a
 // scratch assets folder, and helpers to build small canvases in code.
 #include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RegisterUiComponents.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,6 @@ protected:
                  ("vanta_ui_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Assets / "scenes");
-        ConsoleLog::SetOutput(nullptr);
-        _log = ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, LogType) { Logged.push_back(message); };
         EngineOptions options;
         options.AssetsDirectory = Assets;
         options.Front = &Front;
@@ -46,8 +43,6 @@ protected:
     ~UiTest() override {
         events.reset();
         engine.reset();
-        ConsoleLog::LogMessageReceived() -= _log;
-        ConsoleLog::SetOutput(&std::cerr);
         std::filesystem::remove_all(Assets);
     }
 
@@ -83,14 +78,12 @@ protected:
         return object.AddComponent<Button>();
     }
 
+    std::vector<std::string> Logged;
+    vanta::testing::LogCapture Log{vanta::testing::LogCapture::Into(Logged)};
     std::filesystem::path Assets;
     NullFront Front;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<EventSystem> events;
-    std::vector<std::string> Logged;
-
-private:
-    SubscriptionId _log = 0;
 };
 
 // Screen pixels of a point given in canvas units from the centre of a 1080x1920 canvas.

@@ -1,5 +1,6 @@
 #include "platform/core/Errors.h"
 #include "sdk/http/JsonContentExtensions.h"
+#include "tests/support/RejectedWith.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,9 @@ HttpResponsePtr ResponseWith(const std::string& text) {
     return response;
 }
 
+// Whether reading the response as JSON fails with Error.
 template <typename Error> bool RejectedWith(const HttpResponsePtr& response) {
-    auto task = JsonTokenExtensions::AsyncContentAsJson(response);
-    if (task->Status() != ZeloTaskStatus::Rejected) {
-        return false;
-    }
-    try {
-        std::rethrow_exception(task->Error());
-    } catch (const Error&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return korvane::tessel::testing::RejectedWith<Error>(JsonTokenExtensions::AsyncContentAsJson(response));
 }
 } // namespace
 

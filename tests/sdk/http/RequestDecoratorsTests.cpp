@@ -1,4 +1,5 @@
 #include "ScriptedManager.h"
+#include "tests/support/RejectedWith.h"
 
 #include "platform/core/Errors.h"
 #include "sdk/http/IDRequestManager.h"
@@ -12,6 +13,7 @@
 
 using namespace httptest;
 using namespace korvane::tessel::network;
+using korvane::tessel::testing::RejectedWith;
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTaskStatus;
 
@@ -23,19 +25,6 @@ using Limiter = RequestCountLimiter<RequestPtr, std::string>;
 
 RequestPtr Req(const std::string& name) {
     return std::make_shared<std::string>(name);
-}
-
-template <typename TError, typename T> bool RejectedWith(const IZeloTaskPtr<T>& task) {
-    if (task->Status() != ZeloTaskStatus::Rejected) {
-        return false;
-    }
-    try {
-        std::rethrow_exception(task->Error());
-    } catch (const TError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 TEST(RequestCountLimiterTest, ConstructionChecksItsArguments) {

@@ -1,4 +1,5 @@
 #include "HttpTestSupport.h"
+#include "tests/support/RejectedWith.h"
 
 #include "platform/core/Errors.h"
 #include "platform/net/Endpoints.h"
@@ -10,23 +11,11 @@
 using namespace httptest;
 using namespace korvane::tessel::network;
 using korvane::tessel::httpsystem::HttpUtils;
+using korvane::tessel::testing::RejectedWith;
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTaskStatus;
 
 namespace {
-
-template <typename TError> bool RejectedWith(const IZeloTaskPtr<HttpResponsePtr>& task) {
-    if (task->Status() != ZeloTaskStatus::Rejected) {
-        return false;
-    }
-    try {
-        std::rethrow_exception(task->Error());
-    } catch (const TError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 class VantaHttpConnectionTest : public ::testing::Test {
 protected:

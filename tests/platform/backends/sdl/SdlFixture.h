@@ -2,8 +2,8 @@
 // An engine on the SDL front with the offscreen video driver, and a few ways to read pixels
 // back from its screenshots.
 #include "platform/backends/sdl/SdlFront.h"
-#include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +49,6 @@ protected:
 
     SdlFrontTest() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ConsoleLog::SetOutput(nullptr);
-        _log = ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, LogType) { Logged.push_back(message); };
         Assets = std::filesystem::temp_directory_path() /
                  ("vanta_sdl_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -66,8 +63,6 @@ protected:
         engine.reset();
         Front.reset();
         std::filesystem::remove_all(Assets);
-        ConsoleLog::LogMessageReceived() -= _log;
-        ConsoleLog::SetOutput(&std::cerr);
     }
 
     // Runs a frame and returns what the window shows.
@@ -76,13 +71,11 @@ protected:
         return Front->Screenshot();
     }
 
+    std::vector<std::string> Logged;
+    LogCapture Log{LogCapture::Into(Logged)};
     std::filesystem::path Assets;
     std::unique_ptr<SdlFront> Front;
     std::unique_ptr<Engine> engine;
-    std::vector<std::string> Logged;
-
-private:
-    SubscriptionId _log = 0;
 };
 
 } // namespace vanta::testing
