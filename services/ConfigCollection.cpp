@@ -55,8 +55,8 @@ private:
 } // namespace
 
 ConfigCollection ConfigCollection::Read(const std::string& rawJson) {
-    const auto answer = korvane::tessel::serialization::TesselJsonSerializer(false).Deserialize<ServerConfigsAnswer>(
-        rawJson);
+    const auto answer =
+        korvane::tessel::serialization::TesselJsonSerializer(false).Deserialize<ServerConfigsAnswer>(rawJson);
     ConfigCollection collection;
     for (const auto& [name, config] : answer.data) {
         if (ReadConfigRecord(collection, config.ident, config.data)) {
@@ -96,7 +96,8 @@ void ConfigCollection::ThrowIfNotPlayable() const {
     }
 
     problems.NotNegative("chests.MinCoins", ChestsConfig.MinCoins);
-    problems.Require(ChestsConfig.MaxCoins >= ChestsConfig.MinCoins, "chests.MaxCoins is below chests.MinCoins");
+    problems.Require(ChestsConfig.MaxCoins >= ChestsConfig.MinCoins,
+                     "chests.MaxCoins is below chests.MinCoins");
     problems.NotNegative("chests.GiveSkinInOpenedChestNumber", ChestsConfig.GiveSkinInOpenedChestNumber);
     problems.NotNegative("chests.CountAdditionalKeysPerAdShow", ChestsConfig.CountAdditionalKeysPerAdShow);
     problems.NotNegative("chests.CountShowAdPerOneChestsWindow", ChestsConfig.CountShowAdPerOneChestsWindow);

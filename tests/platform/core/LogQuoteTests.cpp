@@ -19,5 +19,6 @@ TEST(LogQuote, ShortTextsStayWholeAndLongOnesSayTheirLength) {
         accented += "\xC3\xA9";
     }
     EXPECT_EQ(QuoteForLog(accented), accented);
-    EXPECT_EQ(QuoteForLog(accented + "x").size(), accented.size() + std::string("... (cut; 4097 characters in all)").size());
+    EXPECT_EQ(QuoteForLog(accented + "x").size(),
+              accented.size() + std::string("... (cut; 4097 characters in all)").size());
 }
