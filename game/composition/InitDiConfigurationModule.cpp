@@ -1,8 +1,11 @@
 #include "game/composition/InitDiConfigurationModule.h"
 
+#include "game/models/ChestsModel.h"
 #include "game/models/CoinsModel.h"
 #include "game/models/GameSettingsModel.h"
 #include "game/models/LevelModel.h"
+#include "game/models/PeriodicGiftModel.h"
+#include "game/models/SkinsModel.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
 
@@ -13,6 +16,12 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
         [](GameSettingsModel& model) { model.Load(); });
     builder.Register<CoinsModel>().Singleton().OnCreated([](CoinsModel& model) { model.Load(); });
     builder.Register<LevelModel>().Singleton().OnCreated([](LevelModel& model) { model.Load(); });
+    builder.Register<SkinsModel, CoinsModel, RemoteConfigsService>().Singleton().OnCreated(
+        [](SkinsModel& model) { model.Load(); });
+    builder.Register<ChestsModel, RemoteConfigsService, SkinsModel, CoinsModel>().Singleton().OnCreated(
+        [](ChestsModel& model) { model.Load(); });
+    builder.Register<PeriodicGiftModel, RemoteConfigsService, CoinsModel, SkinsModel>().Singleton().OnCreated(
+        [](PeriodicGiftModel& model) { model.Load(); });
 }
 
 void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& container) {

@@ -1,0 +1,99 @@
+#include "game/models/PeriodicGiftModel.h"
+
+#include "game/helpers/StringUtils.h"
+#include "game/models/CoinsModel.h"
+#include "game/models/SkinsModel.h"
+#include "platform/core/Errors.h"
+#include "services/RemoteConfigsService.h"
+
+#include <cmath>
+
+namespace {
+
+// A stored time read back as UTC (a "Z" suffix) or without offset is still the moment the player
+// saw: compare in local time, as DateTime compares ticks whatever their kind.
+vanta::DateTime AsLocal(vanta::DateTime time) {
+    switch (time.Kind()) {
+    case vanta::DateTimeKind::Utc:
+        return time.ToLocalTime();
+    case vanta::DateTimeKind::Unspecified:
+        return vanta::DateTime::SpecifyKind(time, vanta::DateTimeKind::Local);
+    case vanta::DateTimeKind::Local:
+        break;
+    }
+    return time;
+}
+
+} // namespace
+
+PeriodicGiftModel::PeriodicGiftModel(std::shared_ptr<RemoteConfigsService> remoteConfigsService,
+                                     std::shared_ptr<CoinsModel> coinsModel, std::shared_ptr<SkinsModel> skinsModel)
+    : _remoteConfigsService(std::move(remoteConfigsService)), _coinsModel(std::move(coinsModel)),
+      _skinsModel(std::move(skinsModel)) {}
+
+void PeriodicGiftModel::InitByDefaultValues() {
+    LastGiftCollectTime = vanta::DateTime::Now();
+    const auto& boxes = _remoteConfigsService->PeriodicGiftConfig.GiftBoxs;
+    if (boxes.empty()) {
+        NextGiftBoxId.reset();
+    } else {
+        NextGiftBoxId = boxes.front().Id;
+    }
+}
+
+vanta::DateTime PeriodicGiftModel::ReadyMoment() const {
+    const auto* box = _remoteConfigsService->PeriodicGiftConfig.GetById(*NextGiftBoxId);
+    if (!box) {
+        throw vanta::NullReferenceError("No gift box " + *NextGiftBoxId + " in the gift configuration");
+    }
+    const double milliseconds = std::round(static_cast<double>(box->TimePeriodSeconds) * 1000.0);
+    return AsLocal(LastGiftCollectTime).AddMilliseconds(milliseconds);
+}
+
+bool PeriodicGiftModel::GiftReady() const {
+    if (!NextGiftBoxId) {
+        return false;
+    }
+    return ReadyMoment() <= vanta::DateTime::Now();
+}
+
+vanta::TimeSpan PeriodicGiftModel::TimeLeft() const {
+    if (!NextGiftBoxId) {
+        return vanta::TimeSpan::Zero();
+    }
+    return ReadyMoment() - vanta::DateTime::Now();
+}
+
+std::string PeriodicGiftModel::TimeLeftPretty() const {
+    const vanta::TimeSpan left = TimeLeft();
+    if (left.Days() >= 1) {
+        return std::to_string(left.Days()) + "d:" + std::to_string(left.Hours()) + "h";
+    }
+    return StringUtils::DateFormatHoursMinutesSecundes(static_cast<int>(left.TotalSeconds()));
+}
+
+void PeriodicGiftModel::CollectGift() {
+    const auto& boxes = _remoteConfigsService->PeriodicGiftConfig.GiftBoxs;
+    std::size_t position = 0;
+    while (position < boxes.size() && (!NextGiftBoxId || boxes[position].Id != *NextGiftBoxId)) {
+        ++position;
+    }
+    if (position == boxes.size()) {
+        throw vanta::IndexOutOfRangeError("No gift box to collect");
+    }
+    // Copied: granting may not keep the configuration's storage in place.
+    const PeriodicGiftConfig::PeriodicGiftBoxConfig box = boxes[position];
+    if (box.CoinsCount > 0) {
+        _coinsModel->AddCoins(box.CoinsCount);
+    }
+    if (!box.SkinId.empty()) {
+        _skinsModel->OpenNewSkin(box.SkinId);
+    }
+    LastGiftCollectTime = vanta::DateTime::Now();
+    if (position + 1 < boxes.size()) {
+        NextGiftBoxId = boxes[position + 1].Id;
+    } else {
+        NextGiftBoxId.reset();
+    }
+    Save();
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "game/models/BaseModel.h"
+#include "platform/core/Event.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+class CoinsModel;
+class RemoteConfigsService;
+
+// The car skins the player owns and the one the car wears. Skins are only ever added.
+class SkinsModel final : public MappedModel<SkinsModel> {
+public:
+    SkinsModel(std::shared_ptr<CoinsModel> coinsModel, std::shared_ptr<RemoteConfigsService> remoteConfigsService);
+
+    // In the order they were opened.
+    std::vector<std::string> OwnedSkinIds;
+    std::string ActiveSkinId;
+    // Random purchases made so far: the index into the price progression.
+    std::int32_t RandomOpenCount = 0;
+
+    vanta::Event<const std::string&> NewSkinOpenedEvent;
+    vanta::Event<const std::string&> SkinChangedEvent;
+
+    bool AllSkinsOpened() const;
+    // Every skin that can be drawn at random is owned.
+    bool AllRandomSkinsOpened() const;
+
+    std::string GetPrefsKey() const override { return "SkinsModel"; }
+    void InitByDefaultValues() override;
+
+    // Does not require the skin to be owned.
+    void ChangeSkin(const std::string& skinId);
+    // An owned skin only logs a warning.
+    void OpenNewSkin(const std::string& skinId);
+    // Pays the skin's own price. Throws NullReferenceError, spending nothing, for an unknown id.
+    void BuyNewSkin(const std::string& skinId);
+    // A skin not owned and not excluded, drawn by weight; none when every such skin is owned.
+    std::optional<std::string> GetNextRandomSkinId() const;
+    // Pays the progression's current price for a random skin and returns its id. The caller makes
+    // sure one is available and affordable; past the progression's end it throws
+    // IndexOutOfRangeError, spending nothing.
+    std::string BuyNextRandomSkin();
+
+    static constexpr auto Fields =
+        std::tuple{korvane::tessel::serialization::Field("OwnedSkinIds", &SkinsModel::OwnedSkinIds),
+                   korvane::tessel::serialization::Field("ActiveSkinId", &SkinsModel::ActiveSkinId),
+                   korvane::tessel::serialization::Field("RandomOpenCount", &SkinsModel::RandomOpenCount)};
+
+private:
+    bool Owns(const std::string& skinId) const;
+    void AddOwned(const std::string& skinId);
+
+    std::shared_ptr<CoinsModel> _coinsModel;
+    std::shared_ptr<RemoteConfigsService> _remoteConfigsService;
+};
