@@ -35,7 +35,8 @@ std::deque<ChestsModel::GeneratedChest> ChestsModel::GenerateChests() const {
     }
     std::deque<GeneratedChest> chests;
     for (int i = 0; i < MaxChestsCount; ++i) {
-        chests.emplace_back(i == skinPosition, skinId, vanta::Random::Range(config.MinCoins, config.MaxCoins));
+        chests.emplace_back(i == skinPosition, skinId,
+                            vanta::Random::Range(config.MinCoins, config.MaxCoins));
     }
     return chests;
 }

@@ -26,8 +26,8 @@ public:
         std::int32_t CoinsReward;
     };
 
-    ChestsModel(std::shared_ptr<RemoteConfigsService> remoteConfigsService, std::shared_ptr<SkinsModel> skinsModel,
-                std::shared_ptr<CoinsModel> coinsModel);
+    ChestsModel(std::shared_ptr<RemoteConfigsService> remoteConfigsService,
+                std::shared_ptr<SkinsModel> skinsModel, std::shared_ptr<CoinsModel> coinsModel);
 
     std::int32_t KeysCount = 0;
     // Over the whole game; places the first skin (see GenerateChests).
@@ -46,9 +46,9 @@ public:
     void SpentKey();
     void AddKey(std::int32_t count);
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("KeysCount", &ChestsModel::KeysCount),
-                   korvane::tessel::serialization::Field("OpenedChestsCount", &ChestsModel::OpenedChestsCount)};
+    static constexpr auto Fields = std::tuple{
+        korvane::tessel::serialization::Field("KeysCount", &ChestsModel::KeysCount),
+        korvane::tessel::serialization::Field("OpenedChestsCount", &ChestsModel::OpenedChestsCount)};
 
 private:
     std::shared_ptr<RemoteConfigsService> _remoteConfigsService;

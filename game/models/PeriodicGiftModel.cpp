@@ -27,7 +27,8 @@ vanta::DateTime AsLocal(vanta::DateTime time) {
 } // namespace
 
 PeriodicGiftModel::PeriodicGiftModel(std::shared_ptr<RemoteConfigsService> remoteConfigsService,
-                                     std::shared_ptr<CoinsModel> coinsModel, std::shared_ptr<SkinsModel> skinsModel)
+                                     std::shared_ptr<CoinsModel> coinsModel,
+                                     std::shared_ptr<SkinsModel> skinsModel)
     : _remoteConfigsService(std::move(remoteConfigsService)), _coinsModel(std::move(coinsModel)),
       _skinsModel(std::move(skinsModel)) {}
 

@@ -69,7 +69,8 @@ std::optional<std::string> SkinsModel::GetNextRandomSkinId() const {
 }
 
 std::string SkinsModel::BuyNextRandomSkin() {
-    const std::vector<std::int32_t>& prices = _remoteConfigsService->SkinCollection.RandomSkinBuyCostProgression;
+    const std::vector<std::int32_t>& prices =
+        _remoteConfigsService->SkinCollection.RandomSkinBuyCostProgression;
     if (RandomOpenCount < 0 || static_cast<std::size_t>(RandomOpenCount) >= prices.size()) {
         throw vanta::IndexOutOfRangeError("No price for random purchase " + std::to_string(RandomOpenCount));
     }

@@ -15,7 +15,8 @@ class RemoteConfigsService;
 // The car skins the player owns and the one the car wears. Skins are only ever added.
 class SkinsModel final : public MappedModel<SkinsModel> {
 public:
-    SkinsModel(std::shared_ptr<CoinsModel> coinsModel, std::shared_ptr<RemoteConfigsService> remoteConfigsService);
+    SkinsModel(std::shared_ptr<CoinsModel> coinsModel,
+               std::shared_ptr<RemoteConfigsService> remoteConfigsService);
 
     // In the order they were opened.
     std::vector<std::string> OwnedSkinIds;

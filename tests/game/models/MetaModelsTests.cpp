@@ -30,7 +30,8 @@ SkinConfig Skin(std::string id, int weight, bool excluded = false, int cost = 10
     return skin;
 }
 
-PeriodicGiftConfig::PeriodicGiftBoxConfig Box(std::string id, float seconds, int coins, std::string skin = "") {
+PeriodicGiftConfig::PeriodicGiftBoxConfig Box(std::string id, float seconds, int coins,
+                                              std::string skin = "") {
     PeriodicGiftConfig::PeriodicGiftBoxConfig box;
     box.Id = std::move(id);
     box.TimePeriodSeconds = seconds;
@@ -63,7 +64,8 @@ private:
 
 class MetaModelsTest : public StoreTest {
 protected:
-    MetaModelsTest() : Clock(vanta::DateTime(2026, 3, 4, 15, 5, 9, 0, vanta::DateTimeKind::Utc)), _clockScope(Clock) {
+    MetaModelsTest()
+        : Clock(vanta::DateTime(2026, 3, 4, 15, 5, 9, 0, vanta::DateTimeKind::Utc)), _clockScope(Clock) {
         vanta::EngineOptions options;
         // No built-in configuration there: each test sets what it needs.
         options.AssetsDirectory = GAME_TEST_DATA;
@@ -124,7 +126,8 @@ TEST_F(MetaModelsTest, FirstStartStoresTheDefaultDocuments) {
     TimeZone zone("UTC-3");
     Chests();
     Gift();
-    EXPECT_EQ(Store->GetString("SkinsModel"), R"({"OwnedSkinIds":["default"],"ActiveSkinId":"default","RandomOpenCount":0})");
+    EXPECT_EQ(Store->GetString("SkinsModel"),
+              R"({"OwnedSkinIds":["default"],"ActiveSkinId":"default","RandomOpenCount":0})");
     EXPECT_EQ(Store->GetString("ChestsModel"), R"({"KeysCount":0,"OpenedChestsCount":0})");
     EXPECT_EQ(Store->GetString("PeriodicGiftModel"),
               R"({"LastGiftCollectTime":"2026-03-04T18:05:09+03:00","NextGiftBoxId":"A"})");
@@ -136,8 +139,8 @@ TEST_F(MetaModelsTest, ChestGenerationPlacesTheSkin) {
         int opened;
         int expectedPosition; // -1: anywhere
     };
-    for (const Case& c : {Case{3, 0, 2}, Case{3, 2, 0}, Case{9, 0, 8}, Case{3, 3, -1}, Case{20, 5, -1},
-                          Case{10, 0, -1}}) {
+    for (const Case& c :
+         {Case{3, 0, 2}, Case{3, 2, 0}, Case{9, 0, 8}, Case{3, 3, -1}, Case{20, 5, -1}, Case{10, 0, -1}}) {
         Configs()->ChestsConfig.GiveSkinInOpenedChestNumber = c.giveSkinAt;
         Chests()->OpenedChestsCount = c.opened;
         std::set<int> positions;
@@ -309,8 +312,8 @@ TEST_F(MetaModelsTest, CountdownTexts) {
 TEST_F(MetaModelsTest, StoredGiftTimeIsReadInAnyZone) {
     TimeZone zone("UTC-3");
     // The same moment, 15:05:09 UTC, written three ways; box A is then ready at 15:06:09 UTC.
-    for (const char* stored : {"2026-03-04T18:04:09+03:00", "2026-03-04T15:04:09Z", "2026-03-04T10:04:09-05:00",
-                               "2026-03-04T18:04:09"}) {
+    for (const char* stored : {"2026-03-04T18:04:09+03:00", "2026-03-04T15:04:09Z",
+                               "2026-03-04T10:04:09-05:00", "2026-03-04T18:04:09"}) {
         Store->SetString("PeriodicGiftModel",
                          std::string(R"({"LastGiftCollectTime":")") + stored + R"(","NextGiftBoxId":"A"})");
         auto gift = NewRoot()->Resolve<PeriodicGiftModel>();
@@ -327,7 +330,8 @@ TEST_F(MetaModelsTest, StoredGiftTimeIsReadInAnyZone) {
 }
 
 TEST_F(MetaModelsTest, GiftOfAnUnknownBoxFailsWithoutChange) {
-    Store->SetString("PeriodicGiftModel", R"({"LastGiftCollectTime":"2026-03-04T15:04:09Z","NextGiftBoxId":"gone"})");
+    Store->SetString("PeriodicGiftModel",
+                     R"({"LastGiftCollectTime":"2026-03-04T15:04:09Z","NextGiftBoxId":"gone"})");
     auto gift = Gift();
     EXPECT_THROW(gift->GiftReady(), vanta::NullReferenceError);
     EXPECT_THROW(gift->CollectGift(), vanta::IndexOutOfRangeError);

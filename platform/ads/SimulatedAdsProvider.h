@@ -1,0 +1,56 @@
+#pragma once
+// Stands in for an advertising network: a full-screen placeholder that takes every press for
+// a few seconds of game time, then the reward. It survives scene changes.
+#include "platform/ads/Ads.h"
+#include "platform/core/Event.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/engine/Object.h"
+
+#include <functional>
+
+namespace vanta {
+class Engine;
+class SceneObject;
+class Settings;
+namespace ui {
+class Text;
+}
+} // namespace vanta
+
+namespace vanta::ads {
+
+class SimulatedAdsProvider final : public IAdsProvider {
+public:
+    struct Options {
+        TimeSpan Duration = TimeSpan::FromSeconds(3);
+        // Off: every request is answered NotAvailable.
+        bool Available = true;
+    };
+    // "ads_available" ("false" or "0" switches advertisements off) and "ads_seconds" (the
+    // placeholder's length, 0 to 60); a value that cannot be read raises FormatError.
+    static Options OptionsFromSettings(const Settings& settings);
+
+    // Must not outlive the engine.
+    SimulatedAdsProvider(Engine& engine, Options options);
+    // An advertisement on screen is taken down without an answer.
+    ~SimulatedAdsProvider() override;
+    SimulatedAdsProvider(const SimulatedAdsProvider&) = delete;
+    SimulatedAdsProvider& operator=(const SimulatedAdsProvider&) = delete;
+
+    void ShowRewarded(std::function<void(AdResult)> onFinished) override;
+    bool IsShowing() const override { return static_cast<bool>(_onFinished); }
+
+private:
+    void Tick();
+    void TakeDown();
+
+    Engine& _engine;
+    Options _options;
+    std::function<void(AdResult)> _onFinished;
+    TimeSpan _shown;
+    Handle<SceneObject> _placeholder;
+    Handle<ui::Text> _countdown;
+    SubscriptionId _hook = 0;
+};
+
+} // namespace vanta::ads
