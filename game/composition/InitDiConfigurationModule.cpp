@@ -1,11 +1,11 @@
 #include "game/composition/InitDiConfigurationModule.h"
 
-#include "game/models/ChestsModel.h"
 #include "game/models/CoinsModel.h"
 #include "game/models/GameSettingsModel.h"
 #include "game/models/LevelModel.h"
-#include "game/models/PeriodicGiftModel.h"
-#include "game/models/SkinsModel.h"
+#include "game/models/meta/ChestsModel.h"
+#include "game/models/meta/PeriodicGiftModel.h"
+#include "game/models/meta/SkinsModel.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
 

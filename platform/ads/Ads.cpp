@@ -6,7 +6,9 @@ namespace {
 
 class NoAdsProvider final : public IAdsProvider {
 public:
-    void ShowRewarded(std::function<void(AdResult)> onFinished) override { onFinished(AdResult::NotAvailable); }
+    void ShowRewarded(std::function<void(AdResult)> onFinished) override {
+        onFinished(AdResult::NotAvailable);
+    }
     bool IsShowing() const override { return false; }
 };
 

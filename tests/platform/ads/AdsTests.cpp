@@ -22,8 +22,9 @@ class AdsTest : public ::testing::Test {
 protected:
     AdsTest() : Front(ScreenMetrics::Portrait(1080, 1920)) {
         ConsoleLog::SetOutput(nullptr);
-        Assets = std::filesystem::temp_directory_path() /
-                 ("vanta_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        Assets =
+            std::filesystem::temp_directory_path() /
+            ("vanta_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(Assets / "scenes");
         std::ofstream(Assets / "scenes" / "Other.json") << R"({"objects":[]})";
         EngineOptions options;
@@ -121,8 +122,8 @@ TEST(SimulatedAdsSettings, AreReadStrictly) {
         EXPECT_EQ(options.Available, c.available) << c.json;
         EXPECT_EQ(options.Duration, TimeSpan::FromSeconds(c.seconds)) << c.json;
     }
-    for (const char* bad : {R"({"ads_available":"maybe"})", R"({"ads_seconds":"3s"})", R"({"ads_seconds":-1})",
-                            R"({"ads_seconds":1000})"}) {
+    for (const char* bad : {R"({"ads_available":"maybe"})", R"({"ads_seconds":"3s"})",
+                            R"({"ads_seconds":-1})", R"({"ads_seconds":1000})"}) {
         EXPECT_THROW(SimulatedAdsProvider::OptionsFromSettings(Settings(bad, "")), FormatError) << bad;
     }
 }

@@ -1,7 +1,7 @@
-#include "game/models/ChestsModel.h"
+#include "game/models/meta/ChestsModel.h"
 
 #include "game/models/CoinsModel.h"
-#include "game/models/SkinsModel.h"
+#include "game/models/meta/SkinsModel.h"
 #include "platform/engine/Random.h"
 #include "services/RemoteConfigsService.h"
 

@@ -1,8 +1,8 @@
-#include "game/models/PeriodicGiftModel.h"
+#include "game/models/meta/PeriodicGiftModel.h"
 
 #include "game/helpers/StringUtils.h"
 #include "game/models/CoinsModel.h"
-#include "game/models/SkinsModel.h"
+#include "game/models/meta/SkinsModel.h"
 #include "platform/core/Errors.h"
 #include "services/RemoteConfigsService.h"
 

@@ -1,4 +1,4 @@
-#include "game/models/SkinsModel.h"
+#include "game/models/meta/SkinsModel.h"
 
 #include "game/helpers/RandomHelper.h"
 #include "game/models/CoinsModel.h"
