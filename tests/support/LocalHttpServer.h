@@ -18,6 +18,8 @@ struct SeenRequest {
     std::string Body;
     httplib::Headers Headers;
     int RemotePort = 0;
+    // The request line's target: path and query as sent.
+    std::string Target;
 };
 
 class LocalHttpServer {
@@ -28,8 +30,8 @@ public:
         : _server(std::move(server)), _scheme(std::move(scheme)) {
         _server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(_mutex);
-            _seen.push_back(
-                {request.method, request.path, request.body, request.headers, request.remote_port});
+            _seen.push_back({request.method, request.path, request.body, request.headers, request.remote_port,
+                             request.target});
         });
     }
     ~LocalHttpServer() {
