@@ -9,7 +9,8 @@ namespace {
 constexpr std::size_t ReservedMessageBytes = 64 * 1024;
 }
 
-AnalyticsBatchMessages::AnalyticsBatchMessages(const std::vector<IAnalyticsEventPtr>& events, std::int32_t limit)
+AnalyticsBatchMessages::AnalyticsBatchMessages(const std::vector<IAnalyticsEventPtr>& events,
+                                               std::int32_t limit)
     : _events(events), _limit(limit) {}
 
 std::optional<AnalyticsBatchMessages::Message> AnalyticsBatchMessages::Next() {

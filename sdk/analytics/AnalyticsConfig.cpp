@@ -6,11 +6,12 @@
 
 namespace korvane::tessel::analyticssystem {
 
-AnalyticsConfig::AnalyticsConfig(std::string endpointUrl, std::string project, std::optional<std::string> environment,
+AnalyticsConfig::AnalyticsConfig(std::string endpointUrl, std::string project,
+                                 std::optional<std::string> environment,
                                  std::optional<std::string> buildVersion, bool zeroCodeIsSuccess,
                                  std::int32_t maxBatchMessageLength)
-    : _endpointUrl(std::move(endpointUrl)), _project(std::move(project)), _zeroCodeIsSuccess(zeroCodeIsSuccess),
-      _maxBatchMessageLength(maxBatchMessageLength) {
+    : _endpointUrl(std::move(endpointUrl)), _project(std::move(project)),
+      _zeroCodeIsSuccess(zeroCodeIsSuccess), _maxBatchMessageLength(maxBatchMessageLength) {
     if (_project.empty()) {
         throw vanta::ArgumentError("project can not be null or empty!");
     }
@@ -20,8 +21,9 @@ AnalyticsConfig::AnalyticsConfig(std::string endpointUrl, std::string project, s
     if (_maxBatchMessageLength <= 0) {
         throw vanta::ArgumentError("maxBatchMessageLength must be greater than 0");
     }
-    _environment = environment ? std::move(*environment)
-                               : AnalyticsConstants::GetEnvironmentByRuntimePlatform(vanta::Application::Platform());
+    _environment = environment
+                       ? std::move(*environment)
+                       : AnalyticsConstants::GetEnvironmentByRuntimePlatform(vanta::Application::Platform());
     _buildVersion = buildVersion ? std::move(*buildVersion) : vanta::Application::Version();
 }
 

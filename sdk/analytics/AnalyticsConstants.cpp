@@ -42,7 +42,8 @@ std::string_view AnalyticsConstants::EnvironmentName(BaseEnviromentTypes environ
 }
 
 std::string AnalyticsConstants::GetEnvironmentByRuntimePlatform(std::string_view platform) {
-    if (platform == "macOS" || platform == "macOSEditor" || platform == "Windows" || platform == "WindowsEditor") {
+    if (platform == "macOS" || platform == "macOSEditor" || platform == "Windows" ||
+        platform == "WindowsEditor") {
         return std::string(EnvironmentName(BaseEnviromentTypes::Desktop));
     }
     if (platform == "iOS") {

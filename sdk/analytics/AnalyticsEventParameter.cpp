@@ -38,7 +38,8 @@ std::string AnalyticsEventValue::ToString() const {
         Data);
 }
 
-AnalyticsEventParameter::AnalyticsEventParameter(std::string key, AnalyticsEventValue value, std::string postfix)
+AnalyticsEventParameter::AnalyticsEventParameter(std::string key, AnalyticsEventValue value,
+                                                 std::string postfix)
     : Key(std::move(key)), Value(std::move(value)), Postfix(std::move(postfix)) {
     if (Key.empty()) {
         throw vanta::ArgumentNullError("key", "key cannot be null or empty");
@@ -62,7 +63,8 @@ const AnalyticsEventParameter& AnalyticsEventParameters::at(std::string_view key
     if (const auto* parameter = Find(key)) {
         return *parameter;
     }
-    throw vanta::KeyNotFoundError("The given key '" + std::string(key) + "' was not present in the dictionary.");
+    throw vanta::KeyNotFoundError("The given key '" + std::string(key) +
+                                  "' was not present in the dictionary.");
 }
 
 void AnalyticsEventParameters::Put(AnalyticsEventParameter parameter) {

@@ -15,8 +15,8 @@ struct AnalyticsEventValue {
                                  std::vector<std::int64_t>, std::vector<std::string>>;
 
     template <typename T>
-        requires std::is_constructible_v<Variant, T&&>
-    AnalyticsEventValue(T&& value) : Data(std::forward<T>(value)) {}
+    requires std::is_constructible_v<Variant, T&&> AnalyticsEventValue(T&& value)
+        : Data(std::forward<T>(value)) {}
     AnalyticsEventValue(const char* text) : Data(std::string(text)) {}
 
     Variant Data;

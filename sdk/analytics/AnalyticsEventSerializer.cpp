@@ -108,8 +108,8 @@ void CheckJoinedKeysUnique(const AnalyticsEventParameters& parameters) {
         const std::size_t length = a->Key.size() + a->Postfix.size();
         for (auto b = parameters.begin(); b != a; ++b) {
             if (b->Key.size() + b->Postfix.size() == length && b->Key + b->Postfix == a->Key + a->Postfix) {
-                throw vanta::ArgumentError("An item with the same key has already been added. Key: " + a->Key +
-                                           a->Postfix);
+                throw vanta::ArgumentError(
+                    "An item with the same key has already been added. Key: " + a->Key + a->Postfix);
             }
         }
     }

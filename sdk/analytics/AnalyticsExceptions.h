@@ -39,7 +39,8 @@ public:
 
 class AnalyticsProjectNameValidationException : public AnalyticsException {
 public:
-    explicit AnalyticsProjectNameValidationException(const std::string& message) : AnalyticsException(message) {}
+    explicit AnalyticsProjectNameValidationException(const std::string& message)
+        : AnalyticsException(message) {}
 };
 
 class AnalyticsWrongUseReservedParameterNameException : public AnalyticsException {

@@ -21,7 +21,8 @@ IZeloTaskPtr<> AnalyticsManager::SendEvent(IAnalyticsEventPtr analyticsEvent) {
     if (!analyticsEvent) {
         throw vanta::ArgumentNullError("analyticsEvent");
     }
-    analyticsEvent->SetRequiredParamerters(_config->Project(), _config->Environment(), _config->BuildVersion());
+    analyticsEvent->SetRequiredParamerters(_config->Project(), _config->Environment(),
+                                           _config->BuildVersion());
     for (const auto& addCommon : _commonEventParameters) {
         addCommon(*analyticsEvent);
     }

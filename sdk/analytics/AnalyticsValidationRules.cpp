@@ -27,20 +27,22 @@ std::string_view Lookup(const std::array<std::string_view, N>& table, Enum kind)
 }
 
 constexpr std::array<std::string_view, 6> StringPostfixes{C::StringPostfix,
-                                                           C::LongStringPostfix,
-                                                           C::DictionaryProject8Postfix,
-                                                           C::DictionaryProject16Postfix,
-                                                           C::DictionaryType8Postfix,
-                                                           C::DictionaryType16Postfix};
+                                                          C::LongStringPostfix,
+                                                          C::DictionaryProject8Postfix,
+                                                          C::DictionaryProject16Postfix,
+                                                          C::DictionaryType8Postfix,
+                                                          C::DictionaryType16Postfix};
 constexpr std::array<std::string_view, 2> DatePostfixes{C::DatePostfix, C::DateTimePostfix};
 constexpr std::array<std::string_view, 4> IntPostfixes{C::UnsignedInt8Postfix, C::UnsignedInt16Postfix,
                                                        C::SignedInt8Postfix, C::SignedInt16Postfix};
 constexpr std::array<std::string_view, 4> LongPostfixes{C::UnsignedInt32Postfix, C::UnsignedInt64Postfix,
                                                         C::SignedInt32Postfix, C::SignedInt64Postfix};
-constexpr std::array<std::string_view, 4> IntArrayPostfixes{C::ArrayUnsignedInt8Postfix, C::ArrayUnsignedInt16Postfix,
-                                                            C::ArraySignedInt8Postfix, C::ArraySignedInt16Postfix};
-constexpr std::array<std::string_view, 4> LongArrayPostfixes{C::ArrayUnsignedInt32Postfix, C::ArrayUnsignedInt64Postfix,
-                                                             C::ArraySignedInt32Postfix, C::ArraySignedInt64Postfix};
+constexpr std::array<std::string_view, 4> IntArrayPostfixes{
+    C::ArrayUnsignedInt8Postfix, C::ArrayUnsignedInt16Postfix, C::ArraySignedInt8Postfix,
+    C::ArraySignedInt16Postfix};
+constexpr std::array<std::string_view, 4> LongArrayPostfixes{
+    C::ArrayUnsignedInt32Postfix, C::ArrayUnsignedInt64Postfix, C::ArraySignedInt32Postfix,
+    C::ArraySignedInt64Postfix};
 constexpr std::array<std::string_view, 4> StringArrayPostfixes{
     C::ArrayProjectDictionary8Postfix, C::ArrayProjectDictionary16Postfix, C::ArrayTypeDictionary8Postfix,
     C::ArrayTypeDictionary16Postfix};
@@ -62,8 +64,9 @@ constexpr std::array<ReservedName, 6> ReservedNames{{{"geo_city", FromIp},
 
 std::string ToLowerInvariant(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return lower;
 }
 
@@ -121,9 +124,9 @@ std::string_view AnalyticsValidationRules::StringArrayKindName(StringArrayPostfi
 
 const std::set<std::string, std::less<>>& AnalyticsValidationRules::SpecialParameterNames() {
     static const std::set<std::string, std::less<>> names{
-        "sex",   "env",      "date",   "ip",   "uid",    "email",         "age",
-        "level", "partner",  "count",  "value", "solvency", "amount",     "site",
-        "pay",   "visits",   "subenv", "currency_soft", "currency_hard"};
+        "sex",     "env",           "date",         "ip",       "uid",    "email", "age", "level",
+        "partner", "count",         "value",        "solvency", "amount", "site",  "pay", "visits",
+        "subenv",  "currency_soft", "currency_hard"};
     return names;
 }
 
@@ -166,37 +169,39 @@ void AnalyticsValidationRules::ValidateSpecialEventParameterKey(std::string_view
     if (SpecialParameterNames().contains(name)) {
         throw AnalyticsWrongUseSpecialParameterNameException(
             "Attempt to use a special event parameter " + std::string(eventParameter) + " for event " +
-            std::string(eventType) + "! This parameter must be added by special for this parameter function ");
+            std::string(eventType) +
+            "! This parameter must be added by special for this parameter function ");
     }
 }
 
-void AnalyticsValidationRules::ValidateUI8TypeLimits(std::string_view eventType, std::string_view parameterName,
-                                                     std::int32_t value) {
+void AnalyticsValidationRules::ValidateUI8TypeLimits(std::string_view eventType,
+                                                     std::string_view parameterName, std::int32_t value) {
     CheckRange<std::int64_t>(value, 0, 255, "unsigned int 8", eventType, parameterName);
 }
-void AnalyticsValidationRules::ValidateUI16TypeLimits(std::string_view eventType, std::string_view parameterName,
-                                                      std::int32_t value) {
+void AnalyticsValidationRules::ValidateUI16TypeLimits(std::string_view eventType,
+                                                      std::string_view parameterName, std::int32_t value) {
     CheckRange<std::int64_t>(value, 0, 65535, "unsigned int 16", eventType, parameterName);
 }
-void AnalyticsValidationRules::ValidateUI32TypeLimits(std::string_view eventType, std::string_view parameterName,
-                                                      std::int64_t value) {
+void AnalyticsValidationRules::ValidateUI32TypeLimits(std::string_view eventType,
+                                                      std::string_view parameterName, std::int64_t value) {
     CheckRange<std::int64_t>(value, 0, 4294967295LL, "unsigned int 32", eventType, parameterName);
 }
-void AnalyticsValidationRules::ValidateI8TypeLimits(std::string_view eventType, std::string_view parameterName,
-                                                    std::int32_t value) {
+void AnalyticsValidationRules::ValidateI8TypeLimits(std::string_view eventType,
+                                                    std::string_view parameterName, std::int32_t value) {
     CheckRange<std::int64_t>(value, -128, 127, "int 8", eventType, parameterName);
 }
-void AnalyticsValidationRules::ValidateI16TypeLimits(std::string_view eventType, std::string_view parameterName,
-                                                     std::int32_t value) {
+void AnalyticsValidationRules::ValidateI16TypeLimits(std::string_view eventType,
+                                                     std::string_view parameterName, std::int32_t value) {
     CheckRange<std::int64_t>(value, -32768, 32767, "int 16", eventType, parameterName);
 }
-void AnalyticsValidationRules::ValidateI32TypeLimits(std::string_view eventType, std::string_view parameterName,
-                                                     std::int64_t value) {
+void AnalyticsValidationRules::ValidateI32TypeLimits(std::string_view eventType,
+                                                     std::string_view parameterName, std::int64_t value) {
     CheckRange<std::int64_t>(value, -2147483648LL, 2147483647LL, "int 32", eventType, parameterName);
 }
 
 void AnalyticsValidationRules::ValidateStringTypeLimitations(std::string_view eventType,
-                                                             std::string_view eventParameter, std::string_view value) {
+                                                             std::string_view eventParameter,
+                                                             std::string_view value) {
     CheckLength(value, C::MaxStringLength, "500 bytes", eventType, eventParameter);
 }
 void AnalyticsValidationRules::ValidateLongStringTypeLimitations(std::string_view eventType,
@@ -205,8 +210,10 @@ void AnalyticsValidationRules::ValidateLongStringTypeLimitations(std::string_vie
     CheckLength(value, C::MaxLongStringLength, "10kb", eventType, eventParameter);
 }
 
-void AnalyticsValidationRules::ValidateWithCustomRules(ValidatedAnalyticsEvent& evt, const std::string& eventParameter,
-                                                       const AnalyticsEventValue& value, const std::string& postfix) {
+void AnalyticsValidationRules::ValidateWithCustomRules(ValidatedAnalyticsEvent& evt,
+                                                       const std::string& eventParameter,
+                                                       const AnalyticsEventValue& value,
+                                                       const std::string& postfix) {
     OnValidate.Invoke(evt, eventParameter, value, postfix);
 }
 
@@ -232,7 +239,8 @@ bool AnalyticsValidationRules::ValidationEvent::HasSubscribers() const {
     return _count.load(std::memory_order_acquire) != 0;
 }
 
-void AnalyticsValidationRules::ValidationEvent::Invoke(ValidatedAnalyticsEvent& evt, const std::string& eventParameter,
+void AnalyticsValidationRules::ValidationEvent::Invoke(ValidatedAnalyticsEvent& evt,
+                                                       const std::string& eventParameter,
                                                        const AnalyticsEventValue& value,
                                                        const std::string& postfix) const {
     if (!HasSubscribers()) {

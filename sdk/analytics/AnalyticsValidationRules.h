@@ -26,10 +26,22 @@ class AnalyticsValidationRules {
 public:
     enum class SexTypeLimit : std::int32_t { Unknown = 0, Female = 1, Male = 2 };
     enum class DateTimePostfixTypeLimit : std::int32_t { Date = 0, DateTime = 1 };
-    enum class StringPostfixTypeLimit : std::int32_t { String = 0, LongString = 1, Pd8 = 2, Pd16 = 3, Td8 = 4, Td16 = 5 };
+    enum class StringPostfixTypeLimit : std::int32_t {
+        String = 0,
+        LongString = 1,
+        Pd8 = 2,
+        Pd16 = 3,
+        Td8 = 4,
+        Td16 = 5
+    };
     enum class IntPostfixTypeLimit : std::int32_t { ui8 = 0, ui16 = 1, i8 = 2, i16 = 3 };
     enum class LongPostfixTypeLimit : std::int32_t { ui32 = 0, ui64 = 1, i32 = 2, i64 = 3 };
-    enum class StringArrayPostfixTypeLimit : std::int32_t { arrpd8 = 0, arrpd16 = 1, arrtd8 = 2, arrtd16 = 3 };
+    enum class StringArrayPostfixTypeLimit : std::int32_t {
+        arrpd8 = 0,
+        arrpd16 = 1,
+        arrtd8 = 2,
+        arrtd16 = 3
+    };
 
     // A value that is not a member raises KeyNotFoundError with the value's number as message.
     static std::string_view GetStringPostfixByEnum(StringPostfixTypeLimit kind);
@@ -48,17 +60,24 @@ public:
     // Only 0-9 a-z A-Z; AnalyticsProjectNameValidationException otherwise.
     static void ValidateProjectName(std::string_view name);
     // Names the service computes itself ("geo_city", "hour", ...), in any letter case.
-    static void ValidateEventParameterByReservedKeys(std::string_view eventType, std::string_view eventParameter);
+    static void ValidateEventParameterByReservedKeys(std::string_view eventType,
+                                                     std::string_view eventParameter);
     // The reserved-name rule, then the special names.
     static void ValidateSpecialEventParameterKey(std::string_view eventType, std::string_view eventParameter);
 
     // AnalyticsEventValidationException outside the range.
-    static void ValidateUI8TypeLimits(std::string_view eventType, std::string_view parameterName, std::int32_t value);
-    static void ValidateUI16TypeLimits(std::string_view eventType, std::string_view parameterName, std::int32_t value);
-    static void ValidateUI32TypeLimits(std::string_view eventType, std::string_view parameterName, std::int64_t value);
-    static void ValidateI8TypeLimits(std::string_view eventType, std::string_view parameterName, std::int32_t value);
-    static void ValidateI16TypeLimits(std::string_view eventType, std::string_view parameterName, std::int32_t value);
-    static void ValidateI32TypeLimits(std::string_view eventType, std::string_view parameterName, std::int64_t value);
+    static void ValidateUI8TypeLimits(std::string_view eventType, std::string_view parameterName,
+                                      std::int32_t value);
+    static void ValidateUI16TypeLimits(std::string_view eventType, std::string_view parameterName,
+                                       std::int32_t value);
+    static void ValidateUI32TypeLimits(std::string_view eventType, std::string_view parameterName,
+                                       std::int64_t value);
+    static void ValidateI8TypeLimits(std::string_view eventType, std::string_view parameterName,
+                                     std::int32_t value);
+    static void ValidateI16TypeLimits(std::string_view eventType, std::string_view parameterName,
+                                      std::int32_t value);
+    static void ValidateI32TypeLimits(std::string_view eventType, std::string_view parameterName,
+                                      std::int64_t value);
 
     // At most 500 (10000) UTF-8 bytes; AnalyticsEventValidationException otherwise.
     static void ValidateStringTypeLimitations(std::string_view eventType, std::string_view eventParameter,
@@ -78,8 +97,8 @@ public:
         SubscriptionId operator+=(CustomValidationCallback callback);
         void operator-=(SubscriptionId id);
         bool HasSubscribers() const;
-        void Invoke(ValidatedAnalyticsEvent& evt, const std::string& eventParameter, const AnalyticsEventValue& value,
-                    const std::string& postfix) const;
+        void Invoke(ValidatedAnalyticsEvent& evt, const std::string& eventParameter,
+                    const AnalyticsEventValue& value, const std::string& postfix) const;
 
     private:
         struct Entry {

@@ -11,8 +11,8 @@ BaseAnalyticsEvent::BaseAnalyticsEvent(std::string type) : _eventType(std::move(
         throw vanta::ArgumentNullError("type can not be null or emprty!");
     }
     _eventParameters.Put({std::string(AnalyticsConstants::TypeKey), _eventType, ""});
-    _eventParameters.Put(
-        {std::string(AnalyticsConstants::StatVersionKey), std::string(AnalyticsConstants::StatVersionValue), ""});
+    _eventParameters.Put({std::string(AnalyticsConstants::StatVersionKey),
+                          std::string(AnalyticsConstants::StatVersionValue), ""});
 }
 
 std::string BaseAnalyticsEvent::ToString() const {

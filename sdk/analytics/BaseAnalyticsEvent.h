@@ -23,7 +23,8 @@ protected:
     virtual std::string ClassName() const = 0;
     // Stores without any rule. An existing key is replaced in place with canOverride and raises
     // AnalyticsEventParameterAlreadyExistsException without it.
-    void AddRAWEventParameter(std::string key, AnalyticsEventValue value, std::string postfix, bool canOverride);
+    void AddRAWEventParameter(std::string key, AnalyticsEventValue value, std::string postfix,
+                              bool canOverride);
 
 private:
     std::string _eventType;

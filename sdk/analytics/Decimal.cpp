@@ -83,7 +83,8 @@ Decimal Decimal::Parse(std::string_view text) {
 std::string Decimal::ToFixedString(int digits) const {
     digits = std::max(digits, 0);
     const bool negative = _units < 0;
-    auto magnitude = negative ? static_cast<unsigned __int128>(-(_units + 1)) + 1 : static_cast<unsigned __int128>(_units);
+    auto magnitude =
+        negative ? static_cast<unsigned __int128>(-(_units + 1)) + 1 : static_cast<unsigned __int128>(_units);
     int scale = _scale;
     if (scale > digits) {
         const unsigned __int128 divisor = PowerOfTen(scale - digits);

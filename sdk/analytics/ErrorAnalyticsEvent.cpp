@@ -16,8 +16,8 @@ ErrorAnalyticsEvent& ErrorAnalyticsEvent::SetException(const std::exception& err
         stackHead = stackTrace->substr(0, firstEnd);
         if (firstEnd != std::string::npos) {
             const auto secondEnd = stackTrace->find('\n', firstEnd + 1);
-            stackHead += stackTrace->substr(firstEnd + 1, secondEnd == std::string::npos ? std::string::npos
-                                                                                          : secondEnd - firstEnd - 1);
+            stackHead += stackTrace->substr(
+                firstEnd + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - firstEnd - 1);
         }
     } else {
         vanta::ConsoleLog::LogError("exception.StackTrace is null!");

@@ -10,7 +10,8 @@ namespace korvane::tessel::analyticssystem {
 class IAnalyticsBatchBackend {
 public:
     virtual ~IAnalyticsBatchBackend() = default;
-    virtual zelotasks::IZeloTaskPtr<BatchSendResult> RegisterEvents(std::vector<IAnalyticsEventPtr> events) = 0;
+    virtual zelotasks::IZeloTaskPtr<BatchSendResult>
+    RegisterEvents(std::vector<IAnalyticsEventPtr> events) = 0;
 };
 
 } // namespace korvane::tessel::analyticssystem

@@ -9,8 +9,8 @@ using C = AnalyticsConstants;
 void RawAnalitycsEvent::SetRequiredParamerters(const std::string& project, const std::string& environment,
                                                const std::string& buildVersion) {
     AddRAWEventParameter(std::string(C::ProjectKey), project, "", false);
-    AddRAWEventParameter(std::string(C::BuildVersionKey), buildVersion, std::string(C::DictionaryProject16Postfix),
-                         false);
+    AddRAWEventParameter(std::string(C::BuildVersionKey), buildVersion,
+                         std::string(C::DictionaryProject16Postfix), false);
     AddRAWEventParameter(std::string(C::EnvironmentKey), environment,
                          std::string(C::SPECIALDictionaryProject32Postfix), false);
 }

@@ -15,7 +15,8 @@ std::string UnixSeconds(const vanta::DateTime& value) {
 }
 } // namespace
 
-void ValidatedAnalyticsEvent::SetRequiredParamerters(const std::string& project, const std::string& environment,
+void ValidatedAnalyticsEvent::SetRequiredParamerters(const std::string& project,
+                                                     const std::string& environment,
                                                      const std::string& buildVersion) {
     SetProject(project);
     SetBuildVersion(buildVersion);
@@ -29,12 +30,14 @@ void ValidatedAnalyticsEvent::SetProject(const std::string& project) {
 
 void ValidatedAnalyticsEvent::SetBuildVersion(const std::string& buildVersion) {
     Rules::ValidateStringTypeLimitations(EventType(), C::BuildVersionKey, buildVersion);
-    AddEventParameterCommon(std::string(C::BuildVersionKey), buildVersion, C::DictionaryProject16Postfix, false);
+    AddEventParameterCommon(std::string(C::BuildVersionKey), buildVersion, C::DictionaryProject16Postfix,
+                            false);
 }
 
 void ValidatedAnalyticsEvent::SetEnvironment(const std::string& environment) {
     Rules::ValidateStringTypeLimitations(EventType(), C::EnvironmentKey, environment);
-    AddEventParameterCommon(std::string(C::EnvironmentKey), environment, C::SPECIALDictionaryProject32Postfix, true);
+    AddEventParameterCommon(std::string(C::EnvironmentKey), environment, C::SPECIALDictionaryProject32Postfix,
+                            true);
 }
 
 void ValidatedAnalyticsEvent::SetZeloEnvironment(const std::string& environment) {
@@ -120,7 +123,8 @@ void ValidatedAnalyticsEvent::AddDateParameter(const std::string& key, const van
     AddEventParameterCommon(key, UnixSeconds(value), Rules::GetDatetimePostfixByEnum(kind), canOverride);
 }
 
-void ValidatedAnalyticsEvent::AddIpParameter(const std::string& key, const IpAddress& value, bool canOverride) {
+void ValidatedAnalyticsEvent::AddIpParameter(const std::string& key, const IpAddress& value,
+                                             bool canOverride) {
     Rules::ValidateSpecialEventParameterKey(EventType(), key);
     AddEventParameterCommon(key, value.ToString(), C::IPPostfix, canOverride);
 }
@@ -185,7 +189,8 @@ void ValidatedAnalyticsEvent::AddMoneyParameter(const std::string& key, const De
                                                 const AnalyticsConstants::MoneyPrecisions& precision,
                                                 bool canOverride) {
     Rules::ValidateSpecialEventParameterKey(EventType(), key);
-    AddEventParameterCommon(key, amount.ToFixedString(precision.value), C::MoneyPostfix(precision), canOverride);
+    AddEventParameterCommon(key, amount.ToFixedString(precision.value), C::MoneyPostfix(precision),
+                            canOverride);
 }
 
 void ValidatedAnalyticsEvent::AddBoolParameter(const std::string& key, bool value, bool canOverride) {
@@ -199,7 +204,8 @@ void ValidatedAnalyticsEvent::AddIntArray(const std::string& key, std::vector<st
     for (std::int32_t element : value) {
         CheckInt(EventType(), key, element, elementPostfixType);
     }
-    AddEventParameterCommon(key, std::move(value), Rules::GetArrayIntPostfixByEnum(elementPostfixType), canOverride);
+    AddEventParameterCommon(key, std::move(value), Rules::GetArrayIntPostfixByEnum(elementPostfixType),
+                            canOverride);
 }
 
 void ValidatedAnalyticsEvent::AddLongArray(const std::string& key, std::vector<std::int64_t> value,
@@ -218,8 +224,8 @@ void ValidatedAnalyticsEvent::AddStringArray(const std::string& key, std::vector
     if (value.size() > static_cast<std::size_t>(C::MaxStringArrayElements)) {
         throw AnalyticsEventValidationException(
             "String array elements count is " + std::to_string(value.size()) + ", but maximum " +
-            std::to_string(C::MaxStringArrayElements) + ". EventType:" + EventType() + " EventParameter:" + key +
-            " postfix:" + std::string(Rules::StringArrayKindName(postfix)));
+            std::to_string(C::MaxStringArrayElements) + ". EventType:" + EventType() +
+            " EventParameter:" + key + " postfix:" + std::string(Rules::StringArrayKindName(postfix)));
     }
     for (const auto& element : value) {
         Rules::ValidateStringTypeLimitations(EventType(), key, element);

@@ -44,15 +44,16 @@ public:
     virtual void AddDateParameter(const std::string& key, const vanta::DateTime& value,
                                   Rules::DateTimePostfixTypeLimit kind, bool canOverride = false);
     virtual void AddIpParameter(const std::string& key, const IpAddress& value, bool canOverride = false);
-    virtual void AddStringParameter(const std::string& key, const std::string& value, Rules::StringPostfixTypeLimit kind,
-                                    bool canOverride = false);
+    virtual void AddStringParameter(const std::string& key, const std::string& value,
+                                    Rules::StringPostfixTypeLimit kind, bool canOverride = false);
     virtual void AddIntParameter(const std::string& key, std::int32_t value, Rules::IntPostfixTypeLimit kind,
                                  bool canOverride = false);
-    virtual void AddLongParameter(const std::string& key, std::int64_t value, Rules::LongPostfixTypeLimit kind,
-                                  bool canOverride = false);
+    virtual void AddLongParameter(const std::string& key, std::int64_t value,
+                                  Rules::LongPostfixTypeLimit kind, bool canOverride = false);
     // Stored as text with exactly precision.value digits after ".", rounded half away from zero.
     virtual void AddMoneyParameter(const std::string& key, const Decimal& amount,
-                                   const AnalyticsConstants::MoneyPrecisions& precision, bool canOverride = false);
+                                   const AnalyticsConstants::MoneyPrecisions& precision,
+                                   bool canOverride = false);
     virtual void AddBoolParameter(const std::string& key, bool value, bool canOverride = false);
     virtual void AddIntArray(const std::string& key, std::vector<std::int32_t> value,
                              Rules::IntPostfixTypeLimit elementPostfixType, bool canOverride = false);

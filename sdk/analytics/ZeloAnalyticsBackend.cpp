@@ -33,7 +33,8 @@ IZeloTaskPtr<BatchSendResult> ZeloAnalyticsBackend::RegisterEvents(std::vector<I
     return RegisterEventsInternal(_config, _httpManagerNew, std::move(events));
 }
 
-IZeloTaskPtr<> ZeloAnalyticsBackend::RegisterEventInternal(AnalyticsConfigPtr config, WeakHttpManager httpManager,
+IZeloTaskPtr<> ZeloAnalyticsBackend::RegisterEventInternal(AnalyticsConfigPtr config,
+                                                           WeakHttpManager httpManager,
                                                            IAnalyticsEventPtr iEvent) {
     std::string data = "[";
     AnalyticsEventSerializer::AppendEvent(data, *iEvent);
@@ -42,9 +43,9 @@ IZeloTaskPtr<> ZeloAnalyticsBackend::RegisterEventInternal(AnalyticsConfigPtr co
     co_await sending;
 }
 
-IZeloTaskPtr<BatchSendResult> ZeloAnalyticsBackend::RegisterEventsInternal(AnalyticsConfigPtr config,
-                                                                           WeakHttpManager httpManager,
-                                                                           std::vector<IAnalyticsEventPtr> events) {
+IZeloTaskPtr<BatchSendResult>
+ZeloAnalyticsBackend::RegisterEventsInternal(AnalyticsConfigPtr config, WeakHttpManager httpManager,
+                                             std::vector<IAnalyticsEventPtr> events) {
     std::size_t lastSentEvent = 0;
     std::exception_ptr failure;
     try {
@@ -60,7 +61,8 @@ IZeloTaskPtr<BatchSendResult> ZeloAnalyticsBackend::RegisterEventsInternal(Analy
     if (!failure) {
         co_return BatchSendResult({}, nullptr);
     }
-    std::vector<IAnalyticsEventPtr> failed(events.begin() + static_cast<std::ptrdiff_t>(lastSentEvent), events.end());
+    std::vector<IAnalyticsEventPtr> failed(events.begin() + static_cast<std::ptrdiff_t>(lastSentEvent),
+                                           events.end());
     co_return BatchSendResult(std::move(failed), failure);
 }
 
@@ -68,11 +70,13 @@ IZeloTaskPtr<> ZeloAnalyticsBackend::SendData(AnalyticsConfigPtr config, WeakHtt
                                               std::string data) {
     // A status 0 from an endpoint that is not configured must not pass as delivered.
     if (auto unset = vanta::Endpoints::UnsetEndpointOf(config->EndpointUrl())) {
-        throw UnexpectedServerResponseException("Status: 0 " + vanta::Endpoints::NotConfiguredMessage(*unset));
+        throw UnexpectedServerResponseException("Status: 0 " +
+                                                vanta::Endpoints::NotConfiguredMessage(*unset));
     }
     auto connection = httpManager.lock();
     if (!connection) {
-        throw vanta::ObjectDisposedError("httpManager", "The connection was released before the batch was sent.");
+        throw vanta::ObjectDisposedError("httpManager",
+                                         "The connection was released before the batch was sent.");
     }
     auto request = std::make_shared<network::HttpRequest>("POST", vanta::Uri(config->EndpointUrl()));
     request->Body = network::HttpBody::FromBytes(std::vector<std::uint8_t>(data.begin(), data.end()));
@@ -86,8 +90,8 @@ IZeloTaskPtr<> ZeloAnalyticsBackend::SendData(AnalyticsConfigPtr config, WeakHtt
         co_return;
     }
     std::string body = response->Body ? response->Body->ReadAsText() : std::string();
-    throw UnexpectedServerResponseException("Status: " + httpsystem::HttpUtils::StatusName(response->StatusCode) +
-                                            " " + body);
+    throw UnexpectedServerResponseException(
+        "Status: " + httpsystem::HttpUtils::StatusName(response->StatusCode) + " " + body);
 }
 
 } // namespace korvane::tessel::analyticssystem

@@ -32,8 +32,8 @@ private:
     using WeakHttpManager = std::weak_ptr<HttpManager>;
     static zelotasks::IZeloTaskPtr<> SendData(AnalyticsConfigPtr config, WeakHttpManager httpManager,
                                               std::string data);
-    static zelotasks::IZeloTaskPtr<> RegisterEventInternal(AnalyticsConfigPtr config, WeakHttpManager httpManager,
-                                                           IAnalyticsEventPtr iEvent);
+    static zelotasks::IZeloTaskPtr<>
+    RegisterEventInternal(AnalyticsConfigPtr config, WeakHttpManager httpManager, IAnalyticsEventPtr iEvent);
     static zelotasks::IZeloTaskPtr<BatchSendResult>
     RegisterEventsInternal(AnalyticsConfigPtr config, WeakHttpManager httpManager,
                            std::vector<IAnalyticsEventPtr> events);

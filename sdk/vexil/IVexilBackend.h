@@ -21,7 +21,8 @@ public:
                                            const std::optional<std::string>& uid,
                                            const std::optional<std::string>& version) = 0;
     // The bytes as they are: nothing is removed, an over-long body is cut without regard to characters.
-    virtual zelotasks::IZeloTaskPtr<> Send(const std::string& projectName, const std::vector<std::uint8_t>& logBody,
+    virtual zelotasks::IZeloTaskPtr<> Send(const std::string& projectName,
+                                           const std::vector<std::uint8_t>& logBody,
                                            const std::optional<std::string>& logType,
                                            const std::optional<std::string>& uid,
                                            const std::optional<std::string>& version) = 0;

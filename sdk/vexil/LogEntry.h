@@ -72,7 +72,8 @@ public:
 private:
     LogEntry(std::optional<std::string> logType, std::string logBody, LogParametersPtr parameters,
              std::int32_t count)
-        : Type(std::move(logType)), Body(std::move(logBody)), _parameters(std::move(parameters)), _count(count) {}
+        : Type(std::move(logType)), Body(std::move(logBody)), _parameters(std::move(parameters)),
+          _count(count) {}
 
     static LogParametersPtr CheckStorage(LogParametersPtr parameters) {
         if (!parameters) {

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> StringLengthLimiter::GetBytes(std::string_view str, st
             --cut;
         }
     }
-    return {reinterpret_cast<const std::uint8_t*>(str.data()), reinterpret_cast<const std::uint8_t*>(str.data()) + cut};
+    return {reinterpret_cast<const std::uint8_t*>(str.data()),
+            reinterpret_cast<const std::uint8_t*>(str.data()) + cut};
 }
 
 } // namespace korvane::tessel::vexil

@@ -8,7 +8,8 @@
 namespace korvane::tessel::vexil {
 
 VexilConfig::VexilConfig(std::string vexilURI, std::string projectName, std::int32_t maxLogSize,
-                         bool includePackageVersions, bool throwWhenLogTooLong, std::optional<std::string> version)
+                         bool includePackageVersions, bool throwWhenLogTooLong,
+                         std::optional<std::string> version)
     : _vexilURI(std::move(vexilURI)), _projectName(std::move(projectName)), _maxLogSize(maxLogSize),
       _includePackageVersions(includePackageVersions), _throwWhenLogTooLong(throwWhenLogTooLong),
       _version(std::move(version)) {

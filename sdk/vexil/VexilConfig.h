@@ -11,8 +11,8 @@ class VexilConfig {
 public:
     // ArgumentNullError for an empty vexilURI or projectName (in that order), ArgumentError for a
     // maxLogSize of 0 or less.
-    VexilConfig(std::string vexilURI, std::string projectName, std::int32_t maxLogSize, bool includePackageVersions,
-                bool throwWhenLogTooLong, std::optional<std::string> version);
+    VexilConfig(std::string vexilURI, std::string projectName, std::int32_t maxLogSize,
+                bool includePackageVersions, bool throwWhenLogTooLong, std::optional<std::string> version);
 
     // The production / development add-log address with its scheme replaced ("http" when none is
     // given) and no explicit port. An endpoint that is not configured stays as it is.

@@ -81,7 +81,8 @@ IZeloTaskPtr<> VexilHttpBackend::Send(const std::string& project, const std::str
     return SendInternal(project, std::move(bytes), logType, uid, version);
 }
 
-IZeloTaskPtr<> VexilHttpBackend::Send(const std::string& projectName, const std::vector<std::uint8_t>& logBody,
+IZeloTaskPtr<> VexilHttpBackend::Send(const std::string& projectName,
+                                      const std::vector<std::uint8_t>& logBody,
                                       const std::optional<std::string>& logType,
                                       const std::optional<std::string>& uid,
                                       const std::optional<std::string>& version) {
@@ -95,7 +96,8 @@ IZeloTaskPtr<> VexilHttpBackend::Send(const std::string& projectName, const std:
 }
 
 IZeloTaskPtr<> VexilHttpBackend::SendInternal(std::string project, std::vector<std::uint8_t> bytes,
-                                              std::optional<std::string> logType, std::optional<std::string> uid,
+                                              std::optional<std::string> logType,
+                                              std::optional<std::string> uid,
                                               std::optional<std::string> version) {
     const auto maxLogSize = static_cast<std::size_t>(_config->MaxLogSize());
     if (bytes.size() > maxLogSize) {
@@ -119,7 +121,8 @@ IZeloTaskPtr<> VexilHttpBackend::SendInternal(std::string project, std::vector<s
     }
 }
 
-std::string VexilHttpBackend::BuildRequestUri(const std::string& project, const std::optional<std::string>& logType,
+std::string VexilHttpBackend::BuildRequestUri(const std::string& project,
+                                              const std::optional<std::string>& logType,
                                               const std::optional<std::string>& uid,
                                               const std::optional<std::string>& version) const {
     std::string uri = _url;

@@ -23,10 +23,12 @@ public:
 
     std::vector<char32_t> GetFrobiddenSymbols() const override { return GetDefaultFrobiddenSymbols(); }
     zelotasks::IZeloTaskPtr<> Send(const std::string& project, const std::string& logBody,
-                                   const std::optional<std::string>& logType, const std::optional<std::string>& uid,
+                                   const std::optional<std::string>& logType,
+                                   const std::optional<std::string>& uid,
                                    const std::optional<std::string>& version) override;
     zelotasks::IZeloTaskPtr<> Send(const std::string& projectName, const std::vector<std::uint8_t>& logBody,
-                                   const std::optional<std::string>& logType, const std::optional<std::string>& uid,
+                                   const std::optional<std::string>& logType,
+                                   const std::optional<std::string>& uid,
                                    const std::optional<std::string>& version) override;
 
     // U+0000 to U+001F except line feed and carriage return, and U+007F.

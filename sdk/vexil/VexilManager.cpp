@@ -51,9 +51,10 @@ public:
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) override {
-        throw vanta::FormatError("The package version list is not valid JSON at byte " + std::to_string(position) +
-                                 ": " + error.what());
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        throw vanta::FormatError("The package version list is not valid JSON at byte " +
+                                 std::to_string(position) + ": " + error.what());
     }
 
 private:
@@ -71,7 +72,8 @@ std::optional<std::string> LoadFromEngine(std::string_view name) {
 
 } // namespace
 
-VexilManager::VexilManager(VexilConfigPtr config, IVexilBackendPtr backend, const TextResourceLoader& loadTextResource)
+VexilManager::VexilManager(VexilConfigPtr config, IVexilBackendPtr backend,
+                           const TextResourceLoader& loadTextResource)
     : _config(std::move(config)), _backend(std::move(backend)) {
     if (!_config) {
         throw vanta::ArgumentNullError("config");
@@ -120,7 +122,8 @@ IZeloTaskPtr<> VexilManager::Send(const LogEntry& entry) {
     return _backend->Send(_config->ProjectName(), body, entry.Type, uid, _config->Version());
 }
 
-IZeloTaskPtr<> VexilManager::Send(const std::vector<std::uint8_t>& logBody, const std::optional<std::string>& logType,
+IZeloTaskPtr<> VexilManager::Send(const std::vector<std::uint8_t>& logBody,
+                                  const std::optional<std::string>& logType,
                                   const std::optional<std::string>& uid) {
     if (logBody.empty()) {
         throw vanta::ArgumentNullError("logBody");

@@ -23,10 +23,12 @@ public:
     // ArgumentNullError naming "config" or "backend". With IncludePackageVersions the package list
     // is read from the resource (through the engine's resources unless a loader is given); a
     // resource that is not JSON raises the reader's error.
-    VexilManager(VexilConfigPtr config, IVexilBackendPtr backend, const TextResourceLoader& loadTextResource = {});
+    VexilManager(VexilConfigPtr config, IVexilBackendPtr backend,
+                 const TextResourceLoader& loadTextResource = {});
 
     zelotasks::IZeloTaskPtr<> Send(const LogEntry& entry) override;
-    zelotasks::IZeloTaskPtr<> Send(const std::vector<std::uint8_t>& logBody, const std::optional<std::string>& logType,
+    zelotasks::IZeloTaskPtr<> Send(const std::vector<std::uint8_t>& logBody,
+                                   const std::optional<std::string>& logType,
                                    const std::optional<std::string>& uid) override;
 
     // The (package, version) pairs read at construction; nullopt when none were loaded.

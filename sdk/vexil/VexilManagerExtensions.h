@@ -13,28 +13,31 @@ public:
     static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& log) {
         return vexil.Send(LogEntry(log));
     }
-    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& log, LogParametersPtr args) {
+    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& log,
+                                          LogParametersPtr args) {
         return vexil.Send(LogEntry(log, std::move(args)));
     }
     template <LogParameterMap Map>
     static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& log, const Map& args) {
         return vexil.Send(LogEntry(log, args));
     }
-    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& logType, const std::string& log) {
+    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& logType,
+                                          const std::string& log) {
         return vexil.Send(LogEntry(logType, log));
     }
-    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& logType, const std::string& log,
-                                          LogParametersPtr args) {
+    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& logType,
+                                          const std::string& log, LogParametersPtr args) {
         return vexil.Send(LogEntry(logType, log, std::move(args)));
     }
     template <LogParameterMap Map>
-    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& logType, const std::string& log,
-                                          const Map& args) {
+    static zelotasks::IZeloTaskPtr<> Send(IVexilManager& vexil, const std::string& logType,
+                                          const std::string& log, const Map& args) {
         return vexil.Send(LogEntry(logType, log, args));
     }
 
     // A missing error raises NullReferenceError.
-    static zelotasks::IZeloTaskPtr<> SendException(IVexilManager& vexil, const std::exception_ptr& exception) {
+    static zelotasks::IZeloTaskPtr<> SendException(IVexilManager& vexil,
+                                                   const std::exception_ptr& exception) {
         return Send(vexil, std::string(VexilConsts::ExceptionLogType), GetLogFromException(exception));
     }
     static zelotasks::IZeloTaskPtr<> SendException(IVexilManager& vexil, const std::exception_ptr& exception,
@@ -52,7 +55,8 @@ public:
     }
     static zelotasks::IZeloTaskPtr<> SendCrash(IVexilManager& vexil, const std::exception_ptr& exception,
                                                LogParametersPtr args) {
-        return Send(vexil, std::string(VexilConsts::CrashLogType), GetLogFromException(exception), std::move(args));
+        return Send(vexil, std::string(VexilConsts::CrashLogType), GetLogFromException(exception),
+                    std::move(args));
     }
     template <LogParameterMap Map>
     static zelotasks::IZeloTaskPtr<> SendCrash(IVexilManager& vexil, const std::exception_ptr& exception,

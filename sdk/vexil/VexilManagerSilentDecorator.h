@@ -10,7 +10,8 @@ public:
     explicit VexilManagerSilentDecorator(IVexilManagerPtr vexil);
 
     zelotasks::IZeloTaskPtr<> Send(const LogEntry& entry) override;
-    zelotasks::IZeloTaskPtr<> Send(const std::vector<std::uint8_t>& logBody, const std::optional<std::string>& logType,
+    zelotasks::IZeloTaskPtr<> Send(const std::vector<std::uint8_t>& logBody,
+                                   const std::optional<std::string>& logType,
                                    const std::optional<std::string>& uid) override;
 
 private:

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace korvane::tessel;
 using namespace korvane::tessel::analyticssystem;
 using analyticstest::RaisedMessage;
@@ -76,9 +75,10 @@ TEST(AnalyticsEventTest, SettersCheckTheirValues) {
     evt.SetEventDate(utils::DateTimeExtensions::FromUnixTimestamp(1700000001));
     evt.SetEventDate(utils::DateTimeExtensions::FromUnixTimestamp(1700000002), true);
     evt.SetIp(IpAddress::Parse("2001:0db8:0000::0001"));
-    EXPECT_EQ(Listing(evt), (std::vector<std::string>{"type=level_up:", "v=2:", "age=255:", "sex=2:",
-                                                      "level=4294967295:", "visits=3:", "currency_soft=-5:/i64",
-                                                      "regdate=1700000000:", "date=1700000002:", "ip=2001:db8::1:"}));
+    EXPECT_EQ(Listing(evt),
+              (std::vector<std::string>{"type=level_up:", "v=2:", "age=255:", "sex=2:", "level=4294967295:",
+                                        "visits=3:", "currency_soft=-5:/i64",
+                                        "regdate=1700000000:", "date=1700000002:", "ip=2001:db8::1:"}));
     EXPECT_THROW(evt.SetAge(1), AnalyticsEventParameterAlreadyExistsException);
     EXPECT_THROW(evt.SetEventDate(utils::DateTimeExtensions::FromUnixTimestamp(1)),
                  AnalyticsEventParameterAlreadyExistsException);
@@ -93,18 +93,18 @@ TEST(AnalyticsEventTest, FreeNamedParametersGetTheirKindsPostfixAndTextForm) {
     evt.AddTimeSpan("negative", vanta::TimeSpan::FromSeconds(-5));
     evt.AddStringParameter("skin", "gold", Rules::StringPostfixTypeLimit::Pd8);
     evt.AddLongParameter("big", -9000000000LL, Rules::LongPostfixTypeLimit::i64);
-    evt.AddDateParameter("when", utils::DateTimeExtensions::FromUnixTimestamp(60), Rules::DateTimePostfixTypeLimit::Date);
+    evt.AddDateParameter("when", utils::DateTimeExtensions::FromUnixTimestamp(60),
+                         Rules::DateTimePostfixTypeLimit::Date);
     evt.AddIpParameter("from", IpAddress::Parse("192.0.2.1"));
     evt.AddIpParameter("from", IpAddress::Parse("192.0.2.7"), true);
     evt.AddIntArray("slots", {1, 255}, Rules::IntPostfixTypeLimit::ui8);
     evt.AddLongArray("ids", {-1, 5000000000LL}, Rules::LongPostfixTypeLimit::i64);
     evt.AddStringArray("tags", {"a", "b"}, Rules::StringArrayPostfixTypeLimit::arrpd16);
-    EXPECT_EQ(Listing(evt),
-              (std::vector<std::string>{"type=shop:", "v=2:", "x=1:/b", "price=12.50:/m2", "exact=0.13:/m2",
-                                        "played=90:/ui64", "negative=0:/ui64", "skin=gold:/pd8",
-                                        "big=-9000000000:/i64", "when=60:/d", "from=192.0.2.7:/ip",
-                                        "slots=[1,255]:/arrui8", "ids=[-1,5000000000]:/arri64",
-                                        "tags=[a,b]:/arrpd16"}));
+    EXPECT_EQ(Listing(evt), (std::vector<std::string>{"type=shop:", "v=2:", "x=1:/b", "price=12.50:/m2",
+                                                      "exact=0.13:/m2", "played=90:/ui64", "negative=0:/ui64",
+                                                      "skin=gold:/pd8", "big=-9000000000:/i64", "when=60:/d",
+                                                      "from=192.0.2.7:/ip", "slots=[1,255]:/arrui8",
+                                                      "ids=[-1,5000000000]:/arri64", "tags=[a,b]:/arrpd16"}));
 }
 
 TEST(AnalyticsEventTest, FreeNamedChecksRunNameFirstThenValueThenExistence) {
@@ -114,31 +114,38 @@ TEST(AnalyticsEventTest, FreeNamedChecksRunNameFirstThenValueThenExistence) {
                  AnalyticsWrongUseSpecialParameterNameException);
     EXPECT_THROW(evt.AddIntParameter("hour", 1000, Rules::IntPostfixTypeLimit::ui8),
                  AnalyticsWrongUseReservedParameterNameException);
-    EXPECT_THROW(evt.AddIntParameter("n", 1000, Rules::IntPostfixTypeLimit::ui8), AnalyticsEventValidationException);
+    EXPECT_THROW(evt.AddIntParameter("n", 1000, Rules::IntPostfixTypeLimit::ui8),
+                 AnalyticsEventValidationException);
     EXPECT_THROW(evt.AddIntParameter("n", 2, Rules::IntPostfixTypeLimit::ui8),
                  AnalyticsEventParameterAlreadyExistsException);
-    EXPECT_THROW(evt.AddIntArray("arr", {1, -1}, Rules::IntPostfixTypeLimit::ui16), AnalyticsEventValidationException);
+    EXPECT_THROW(evt.AddIntArray("arr", {1, -1}, Rules::IntPostfixTypeLimit::ui16),
+                 AnalyticsEventValidationException);
     EXPECT_THROW(evt.AddLongArray("arr", {4294967296LL}, Rules::LongPostfixTypeLimit::ui32),
                  AnalyticsEventValidationException);
     EXPECT_THROW(evt.AddStringParameter("s", "x", static_cast<Rules::StringPostfixTypeLimit>(9)),
                  vanta::KeyNotFoundError);
-    EXPECT_NO_THROW(evt.AddStringParameter("long", std::string(10000, 'x'), Rules::StringPostfixTypeLimit::LongString));
-    EXPECT_THROW(evt.AddStringParameter("short", std::string(501, 'x'), Rules::StringPostfixTypeLimit::String),
-                 AnalyticsEventValidationException);
+    EXPECT_NO_THROW(
+        evt.AddStringParameter("long", std::string(10000, 'x'), Rules::StringPostfixTypeLimit::LongString));
+    EXPECT_THROW(
+        evt.AddStringParameter("short", std::string(501, 'x'), Rules::StringPostfixTypeLimit::String),
+        AnalyticsEventValidationException);
     EXPECT_EQ(evt.EventParameters().at("n").ToString(), "1:/ui8");
     EXPECT_EQ(evt.EventParameters().size(), 4u);
 }
 
 TEST(AnalyticsEventTest, StringArraysHoldAtMostTenElementsOfFiveHundredBytes) {
     ValidatedAnalyticsEvent evt("e");
-    EXPECT_EQ(RaisedMessage<AnalyticsEventValidationException>([&] {
-                  evt.AddStringArray("k", std::vector<std::string>(11, "a"), Rules::StringArrayPostfixTypeLimit::arrpd8);
-              }),
-              "String array elements count is 11, but maximum 10. EventType:e EventParameter:k postfix:arrpd8");
+    EXPECT_EQ(
+        RaisedMessage<AnalyticsEventValidationException>([&] {
+            evt.AddStringArray("k", std::vector<std::string>(11, "a"),
+                               Rules::StringArrayPostfixTypeLimit::arrpd8);
+        }),
+        "String array elements count is 11, but maximum 10. EventType:e EventParameter:k postfix:arrpd8");
     EXPECT_NO_THROW(evt.AddStringArray("k", std::vector<std::string>(10, std::string(500, 'a')),
                                        Rules::StringArrayPostfixTypeLimit::arrtd16));
-    EXPECT_THROW(evt.AddStringArray("j", {std::string(501, 'a')}, Rules::StringArrayPostfixTypeLimit::arrtd16),
-                 AnalyticsEventValidationException);
+    EXPECT_THROW(
+        evt.AddStringArray("j", {std::string(501, 'a')}, Rules::StringArrayPostfixTypeLimit::arrtd16),
+        AnalyticsEventValidationException);
 }
 
 class TracedError : public std::runtime_error, public utils::IStackTraceCarrier {
@@ -178,9 +185,11 @@ TEST(AnalyticsEventTest, ARawEventTakesAnyParameter) {
     evt.AddEventParameter("level", "7", "/whatever", false);
     evt.AddEventParameter("type", "session_start", "", true);
     evt.SetRequiredParamerters("p", "Android", "1.0");
-    EXPECT_EQ(Listing(evt), (std::vector<std::string>{"type=session_start:", "v=2:", "level=7:/whatever",
-                                                      "project=p:", "version=1.0:/pd16", "env=Android:/pd32"}));
-    EXPECT_THROW(evt.AddEventParameter("level", "8", "", false), AnalyticsEventParameterAlreadyExistsException);
+    EXPECT_EQ(Listing(evt),
+              (std::vector<std::string>{"type=session_start:", "v=2:", "level=7:/whatever",
+                                        "project=p:", "version=1.0:/pd16", "env=Android:/pd32"}));
+    EXPECT_THROW(evt.AddEventParameter("level", "8", "", false),
+                 AnalyticsEventParameterAlreadyExistsException);
     EXPECT_EQ(evt.ToString().rfind("RawAnalitycsEvent type:session_start:;", 0), 0u);
 }
 

@@ -3,7 +3,7 @@
 #include "sdk/analytics/ZeloAnalyticsBackend.h"
 
 #include "AnalyticsTestSupport.h"
-#include "tests/sdk/http/CollectorServer.h"
+#include "tests/support/CollectorServer.h"
 
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
@@ -61,10 +61,12 @@ using Messages = std::vector<std::pair<std::string, int>>;
 TEST(AnalyticsBatchMessagesTest, MessagesStayWithinTheLimitUnlessOneEventIsLargerAlone) {
     const std::vector<IAnalyticsEventPtr> three{EightBytes(10), EightBytes(11), EightBytes(12)};
     EXPECT_EQ(Split(three, 20), (Messages{{R"([{"a":10},{"a":11}])", 2}, {R"([{"a":12}])", 1}}));
-    EXPECT_EQ(Split(three, 19), (Messages{{R"([{"a":10},{"a":11}])", 2}, {R"([{"a":12}])", 1}})) << "exactly full";
+    EXPECT_EQ(Split(three, 19), (Messages{{R"([{"a":10},{"a":11}])", 2}, {R"([{"a":12}])", 1}}))
+        << "exactly full";
     EXPECT_EQ(Split(three, 18), (Messages{{R"([{"a":10}])", 1}, {R"([{"a":11}])", 1}, {R"([{"a":12}])", 1}}));
     EXPECT_EQ(Split({EightBytes(10)}, 5), (Messages{{R"([{"a":10}])", 1}}));
-    EXPECT_EQ(Split({EightBytes(10), EightBytes(11)}, 5), (Messages{{R"([{"a":10}])", 1}, {R"([{"a":11}])", 1}}));
+    EXPECT_EQ(Split({EightBytes(10), EightBytes(11)}, 5),
+              (Messages{{R"([{"a":10}])", 1}, {R"([{"a":11}])", 1}}));
     EXPECT_TRUE(Split({}, 5).empty());
 }
 
@@ -90,9 +92,10 @@ TEST(AnalyticsConfigTest, ArgumentsAreCheckedInOrderAndDefaultsComeFromTheApplic
         int Limit;
         std::string Message;
     };
-    for (const auto& c : std::vector<Case>{{"", "", 0, "project can not be null or empty!"},
-                                           {"", "p", 0, "endpointUrl can not be null or empty!"},
-                                           {"http://h/event", "p", 0, "maxBatchMessageLength must be greater than 0"}}) {
+    for (const auto& c :
+         std::vector<Case>{{"", "", 0, "project can not be null or empty!"},
+                           {"", "p", 0, "endpointUrl can not be null or empty!"},
+                           {"http://h/event", "p", 0, "maxBatchMessageLength must be greater than 0"}}) {
         EXPECT_EQ(RaisedMessage<vanta::ArgumentError>(
                       [&] { AnalyticsConfig(c.Url, c.Project, "env", "1", false, c.Limit); }),
                   c.Message);
@@ -105,8 +108,9 @@ class AnalyticsSendTest : public ::testing::Test {
 protected:
     std::shared_ptr<ZeloAnalyticsBackend> Backend(bool zeroCodeIsSuccess = false, int limit = 5242880,
                                                   std::string url = {}) {
-        _config = std::make_shared<AnalyticsConfig>(url.empty() ? Collector.Url("/event") : url, "Daxcarvella",
-                                                    "Android", "1.4", zeroCodeIsSuccess, limit);
+        _config =
+            std::make_shared<AnalyticsConfig>(url.empty() ? Collector.Url("/event") : url, "Daxcarvella",
+                                              "Android", "1.4", zeroCodeIsSuccess, limit);
         return std::make_shared<ZeloAnalyticsBackend>(_config, Collector.Connection);
     }
     template <typename T> void Await(const IZeloTaskPtr<T>& task) { ASSERT_TRUE(Collector.Await(task)); }
@@ -120,7 +124,7 @@ TEST_F(AnalyticsSendTest, TheManagerCompletesTheEventAndItArrivesAsAOneEventArra
     AnalyticsManager manager(_config, backend);
     manager.CommonEventParameters().push_back([](IAnalyticsEvent& evt) {
         dynamic_cast<ValidatedAnalyticsEvent&>(evt).AddStringParameter("user_status", "online",
-                                                                      Rules::StringPostfixTypeLimit::Pd8);
+                                                                       Rules::StringPostfixTypeLimit::Pd8);
     });
     auto evt = std::make_shared<ValidatedAnalyticsEvent>("session_start");
     evt->AddIntParameter("count_try", 3, Rules::IntPostfixTypeLimit::ui8);
@@ -170,7 +174,8 @@ TEST_F(AnalyticsSendTest, StatusZeroCountsAsDeliveredOnlyWhenConfigured) {
     auto strict = Backend(false, 100, closed)->RegisterEvent(std::make_shared<ValidatedAnalyticsEvent>("a"));
     Await(strict);
     EXPECT_TRUE(IsKind<UnexpectedServerResponseException>(strict->Error()));
-    EXPECT_EQ(vanta::ErrorMessage(strict->Error()).rfind("Status: 0 ", 0), 0u) << vanta::ErrorMessage(strict->Error());
+    EXPECT_EQ(vanta::ErrorMessage(strict->Error()).rfind("Status: 0 ", 0), 0u)
+        << vanta::ErrorMessage(strict->Error());
 }
 
 TEST_F(AnalyticsSendTest, AnUnsetEndpointFailsAtOnceEvenWhenStatusZeroCounts) {
@@ -218,10 +223,10 @@ TEST_F(AnalyticsSendTest, ABatchThatAllArrivesIsASuccessAndAnEmptyOneSendsNothin
 
     // An event that cannot be serialised fails everything not yet sent. It is serialised to
     // learn whether it fits the message before it, so that message fails with it.
-    auto clash = std::make_shared<BareEvent>(
-        std::vector<AnalyticsEventParameter>{{"a/b", "1", ""}, {"a", "2", "/b"}});
-    auto broken =
-        backend->RegisterEvents({EightBytes(10), EightBytes(11), EightBytes(12), EightBytes(13), clash, EightBytes(14)});
+    auto clash =
+        std::make_shared<BareEvent>(std::vector<AnalyticsEventParameter>{{"a/b", "1", ""}, {"a", "2", "/b"}});
+    auto broken = backend->RegisterEvents(
+        {EightBytes(10), EightBytes(11), EightBytes(12), EightBytes(13), clash, EightBytes(14)});
     Await(broken);
     EXPECT_EQ(broken->Result().FailedEvents.size(), 4u);
     EXPECT_TRUE(IsKind<vanta::ArgumentError>(broken->Result().Exception));

@@ -15,21 +15,23 @@ using Rules = AnalyticsValidationRules;
 namespace {
 
 TEST(AnalyticsValidationRulesTest, ReservedAndSpecialNamesAreRefusedInAnyCase) {
-    EXPECT_EQ(RaisedMessage<AnalyticsWrongUseSpecialParameterNameException>(
-                  [] { Rules::ValidateSpecialEventParameterKey("level_up", "Level"); }),
-              "Attempt to use a special event parameter Level for event level_up! This parameter must be added by "
-              "special for this parameter function ");
+    EXPECT_EQ(
+        RaisedMessage<AnalyticsWrongUseSpecialParameterNameException>(
+            [] { Rules::ValidateSpecialEventParameterKey("level_up", "Level"); }),
+        "Attempt to use a special event parameter Level for event level_up! This parameter must be added by "
+        "special for this parameter function ");
     struct Case {
         const char* Name;
         const char* Ending;
     };
-    for (const auto& c : std::vector<Case>{{"HOUR", "! This field authocalculated from date parameter"},
-                                           {"geo_City", "! This field authocalculated from ip"},
-                                           {"geo_country", "! This field authocalculated from ip"},
-                                           {"true_regdate", "! This field authocalculated from regdate parameter"},
-                                           {"RegAge", "! This field authocalculated from regdate parameter"}}) {
-        const std::string expected =
-            std::string("Attempt to use a reserved event parameter ") + c.Name + " for event start" + c.Ending;
+    for (const auto& c :
+         std::vector<Case>{{"HOUR", "! This field authocalculated from date parameter"},
+                           {"geo_City", "! This field authocalculated from ip"},
+                           {"geo_country", "! This field authocalculated from ip"},
+                           {"true_regdate", "! This field authocalculated from regdate parameter"},
+                           {"RegAge", "! This field authocalculated from regdate parameter"}}) {
+        const std::string expected = std::string("Attempt to use a reserved event parameter ") + c.Name +
+                                     " for event start" + c.Ending;
         EXPECT_EQ(RaisedMessage<AnalyticsWrongUseReservedParameterNameException>(
                       [&] { Rules::ValidateSpecialEventParameterKey("start", c.Name); }),
                   expected);
@@ -50,15 +52,18 @@ TEST(AnalyticsValidationRulesTest, NumericRangesAcceptTheirBoundsOnly) {
         std::int64_t Low, High;
     };
     const std::vector<Case> cases{
-        {"unsigned int 8", [](std::int64_t v) { Rules::ValidateUI8TypeLimits("e", "p", static_cast<int>(v)); }, 0,
-         255},
-        {"unsigned int 16", [](std::int64_t v) { Rules::ValidateUI16TypeLimits("e", "p", static_cast<int>(v)); }, 0,
-         65535},
-        {"unsigned int 32", [](std::int64_t v) { Rules::ValidateUI32TypeLimits("e", "p", v); }, 0, 4294967295LL},
-        {"int 8", [](std::int64_t v) { Rules::ValidateI8TypeLimits("e", "p", static_cast<int>(v)); }, -128, 127},
-        {"int 16", [](std::int64_t v) { Rules::ValidateI16TypeLimits("e", "p", static_cast<int>(v)); }, -32768,
-         32767},
-        {"int 32", [](std::int64_t v) { Rules::ValidateI32TypeLimits("e", "p", v); }, -2147483648LL, 2147483647LL},
+        {"unsigned int 8",
+         [](std::int64_t v) { Rules::ValidateUI8TypeLimits("e", "p", static_cast<int>(v)); }, 0, 255},
+        {"unsigned int 16",
+         [](std::int64_t v) { Rules::ValidateUI16TypeLimits("e", "p", static_cast<int>(v)); }, 0, 65535},
+        {"unsigned int 32", [](std::int64_t v) { Rules::ValidateUI32TypeLimits("e", "p", v); }, 0,
+         4294967295LL},
+        {"int 8", [](std::int64_t v) { Rules::ValidateI8TypeLimits("e", "p", static_cast<int>(v)); }, -128,
+         127},
+        {"int 16", [](std::int64_t v) { Rules::ValidateI16TypeLimits("e", "p", static_cast<int>(v)); },
+         -32768, 32767},
+        {"int 32", [](std::int64_t v) { Rules::ValidateI32TypeLimits("e", "p", v); }, -2147483648LL,
+         2147483647LL},
     };
     for (const auto& c : cases) {
         EXPECT_NO_THROW(c.Validate(c.Low)) << c.Kind;
@@ -84,7 +89,8 @@ TEST(AnalyticsValidationRulesTest, TextLimitsCountUtf8Bytes) {
     EXPECT_NO_THROW(Rules::ValidateLongStringTypeLimitations("e", "p", std::string(10000, 'a')));
     EXPECT_EQ(RaisedMessage<AnalyticsEventValidationException>(
                   [&] { Rules::ValidateLongStringTypeLimitations("e", "p", std::string(10001, 'a')); }),
-              "Value too long 10001 bytes. Limit 10kb. EventType:e EventParameter:p Value:" + std::string(10001, 'a'));
+              "Value too long 10001 bytes. Limit 10kb. EventType:e EventParameter:p Value:" +
+                  std::string(10001, 'a'));
 }
 
 TEST(AnalyticsValidationRulesTest, PostfixesByKindAndUnknownKinds) {
@@ -98,8 +104,10 @@ TEST(AnalyticsValidationRulesTest, PostfixesByKindAndUnknownKinds) {
     EXPECT_EQ(RaisedMessage<vanta::KeyNotFoundError>(
                   [] { Rules::GetStringPostfixByEnum(static_cast<Rules::StringPostfixTypeLimit>(6)); }),
               "6");
-    EXPECT_THROW(Rules::GetIntPostfixByEnum(static_cast<Rules::IntPostfixTypeLimit>(-1)), vanta::KeyNotFoundError);
-    EXPECT_EQ(AnalyticsConstants::MoneyPostfix(AnalyticsConstants::MoneyPrecisions::CountSymbolsAfterDot_3), "/m3");
+    EXPECT_THROW(Rules::GetIntPostfixByEnum(static_cast<Rules::IntPostfixTypeLimit>(-1)),
+                 vanta::KeyNotFoundError);
+    EXPECT_EQ(AnalyticsConstants::MoneyPostfix(AnalyticsConstants::MoneyPrecisions::CountSymbolsAfterDot_3),
+              "/m3");
 }
 
 TEST(AnalyticsValidationRulesTest, ProjectNamesAreAsciiLettersAndDigits) {
@@ -107,8 +115,9 @@ TEST(AnalyticsValidationRulesTest, ProjectNamesAreAsciiLettersAndDigits) {
         EXPECT_NO_THROW(Rules::ValidateProjectName(good)) << good;
     }
     for (const char* bad : {"Dax carvella", "caf\xC3\xA9", "a-b", "a_b"}) {
-        EXPECT_EQ(RaisedMessage<AnalyticsProjectNameValidationException>([&] { Rules::ValidateProjectName(bad); }),
-                  "Project name has unsupported char!!! Supported only 0-9 a-z A-Z")
+        EXPECT_EQ(
+            RaisedMessage<AnalyticsProjectNameValidationException>([&] { Rules::ValidateProjectName(bad); }),
+            "Project name has unsupported char!!! Supported only 0-9 a-z A-Z")
             << bad;
     }
 }
@@ -124,7 +133,8 @@ TEST(AnalyticsValidationRulesTest, EnvironmentsByPlatform) {
                                            {"Android", "Android"},
                                            {"WebBrowser", "Canvas"},
                                            {"Linux", "Unknown"}}) {
-        EXPECT_EQ(AnalyticsConstants::GetEnvironmentByRuntimePlatform(c.Platform), c.Environment) << c.Platform;
+        EXPECT_EQ(AnalyticsConstants::GetEnvironmentByRuntimePlatform(c.Platform), c.Environment)
+            << c.Platform;
     }
 }
 
@@ -143,7 +153,8 @@ TEST(AnalyticsValidationRulesTest, CustomChecksRunInOrderAndCanStopAnAdd) {
     };
     ValidatedAnalyticsEvent evt("start");
     evt.AddIntParameter("good", 5, Rules::IntPostfixTypeLimit::ui8);
-    EXPECT_THROW(evt.AddIntParameter("bad", 5, Rules::IntPostfixTypeLimit::ui8), AnalyticsEventValidationException);
+    EXPECT_THROW(evt.AddIntParameter("bad", 5, Rules::IntPostfixTypeLimit::ui8),
+                 AnalyticsEventValidationException);
     Rules::OnValidate -= first;
     Rules::OnValidate -= second;
     evt.AddIntParameter("after", 1, Rules::IntPostfixTypeLimit::ui8);

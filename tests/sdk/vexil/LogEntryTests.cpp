@@ -23,14 +23,16 @@ TEST(LogEntryTest, MapParametersKeepTheMapOrder) {
 }
 
 TEST(LogEntryTest, ReadingMatchesKeysIgnoringCaseAndMissesGiveNothing) {
-    const LogEntry entry("body", std::make_shared<LogParameters>(LogParameters{{"Build", "1.4"}, {"build", "2"}}));
+    const LogEntry entry("body",
+                         std::make_shared<LogParameters>(LogParameters{{"Build", "1.4"}, {"build", "2"}}));
     EXPECT_EQ(entry.Get("BUILD"), "1.4");
     EXPECT_EQ(entry.Get("platform"), std::nullopt);
     EXPECT_FALSE(entry.Type.has_value());
 }
 
 TEST(LogEntryTest, WritingReplacesInPlaceOrGrowsTheStorageByFour) {
-    auto storage = std::make_shared<LogParameters>(LogParameters{{"uid", "u1"}, {"a", "1"}, {"b", "2"}, {"c", "3"}});
+    auto storage =
+        std::make_shared<LogParameters>(LogParameters{{"uid", "u1"}, {"a", "1"}, {"b", "2"}, {"c", "3"}});
     LogEntry entry("body", storage);
     entry.Set("UID", "u2");
     EXPECT_EQ((*storage)[0], (LogParameter{"uid", "u2"})) << "the given array is the storage itself";

@@ -16,16 +16,18 @@ TEST(VexilConfigTest, ArgumentsAreCheckedInOrder) {
         int MaxLogSize;
         std::string Message;
     };
-    for (const auto& c : std::vector<Case>{{"", "", 0, "vexilURI can not be null or empty!"},
-                                           {"http://h/addlog", "", 0, "projectName can not be null or empty!"},
-                                           {"http://h/addlog", "p", 0, "MaxLogSize must be greater than 0"},
-                                           {"http://h/addlog", "p", -5, "MaxLogSize must be greater than 0"}}) {
+    for (const auto& c :
+         std::vector<Case>{{"", "", 0, "vexilURI can not be null or empty!"},
+                           {"http://h/addlog", "", 0, "projectName can not be null or empty!"},
+                           {"http://h/addlog", "p", 0, "MaxLogSize must be greater than 0"},
+                           {"http://h/addlog", "p", -5, "MaxLogSize must be greater than 0"}}) {
         try {
             VexilConfig(c.Uri, c.Project, c.MaxLogSize, false, false, std::nullopt);
             ADD_FAILURE() << c.Message;
         } catch (const vanta::ArgumentError& error) {
             // The null-argument errors carry their text as the parameter name.
-            EXPECT_EQ(dynamic_cast<const vanta::ArgumentNullError*>(&error) ? error.ParamName() : error.Message(),
+            EXPECT_EQ(dynamic_cast<const vanta::ArgumentNullError*>(&error) ? error.ParamName()
+                                                                            : error.Message(),
                       c.Message);
         }
     }

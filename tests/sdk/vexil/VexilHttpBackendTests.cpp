@@ -1,6 +1,7 @@
 #include "sdk/vexil/VexilHttpBackend.h"
 
-#include "tests/sdk/http/CollectorServer.h"
+#include "tests/support/CollectorServer.h"
+#include "tests/support/RejectedWith.h"
 
 #include "platform/core/Settings.h"
 #include "sdk/vexil/VexilConsts.h"
@@ -10,6 +11,7 @@
 
 using namespace korvane::tessel;
 using namespace korvane::tessel::vexil;
+using korvane::tessel::testing::RejectedWith;
 using zelotasks::IZeloTaskPtr;
 using zelotasks::ZeloTaskStatus;
 
@@ -19,19 +21,6 @@ std::string ErrorText(const IZeloTaskPtr<>& task) {
     return vanta::ErrorMessage(task->Error());
 }
 
-template <typename E> bool RejectedWith(const IZeloTaskPtr<>& task) {
-    if (task->Status() != ZeloTaskStatus::Rejected) {
-        return false;
-    }
-    try {
-        std::rethrow_exception(task->Error());
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
@@ -39,8 +28,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 class VexilHttpBackendTest : public ::testing::Test {
 protected:
     VexilHttpBackend Backend(int maxLogSize = 2048000, bool throwWhenTooLong = true) {
-        return VexilHttpBackend(std::make_shared<VexilConfig>(Collector.Url("/addlog"), "p", maxLogSize, false,
-                                                              throwWhenTooLong, std::nullopt),
+        return VexilHttpBackend(std::make_shared<VexilConfig>(Collector.Url("/addlog"), "p", maxLogSize,
+                                                              false, throwWhenTooLong, std::nullopt),
                                 Collector.Connection);
     }
     // Sends, waits, and gives back what the server saw of the one request.
@@ -73,8 +62,8 @@ TEST_F(VexilHttpBackendTest, QueryValuesAreEscapedAndEmptyOnesLeftOut) {
 
 TEST_F(VexilHttpBackendTest, ControlCharactersOtherThanLineBreaksAreRemoved) {
     auto backend = Backend();
-    auto seen = SendAndSee(backend.Send("p", std::string("a\tb\0c\r\nd\x7f\x1b", 10) + "\xC3\xA9", std::nullopt,
-                                        std::nullopt, std::nullopt));
+    auto seen = SendAndSee(backend.Send("p", std::string("a\tb\0c\r\nd\x7f\x1b", 10) + "\xC3\xA9",
+                                        std::nullopt, std::nullopt, std::nullopt));
     EXPECT_EQ(seen.Body, "abc\r\nd\xC3\xA9");
     EXPECT_EQ(backend.GetFrobiddenSymbols().size(), 31u);
 }
@@ -96,16 +85,17 @@ TEST_F(VexilHttpBackendTest, TextAtTheLimitIsSentWholeAndOneByteOverFails) {
 
 TEST_F(VexilHttpBackendTest, WithoutFailingTextIsCutBeforeTheCharacterThatCrossesTheLimit) {
     auto backend = Backend(10, false);
-    EXPECT_EQ(SendAndSee(backend.Send("p", "abcdefghi\xC3\xA9xyz", std::nullopt, std::nullopt, std::nullopt)).Body,
-              "abcdefghi");
+    EXPECT_EQ(
+        SendAndSee(backend.Send("p", "abcdefghi\xC3\xA9xyz", std::nullopt, std::nullopt, std::nullopt)).Body,
+        "abcdefghi");
 }
 
 TEST_F(VexilHttpBackendTest, BytesAreSentAsTheyAreAndCutAtTheLimitEvenInsideACharacter) {
     auto backend = Backend(10, false);
-    EXPECT_EQ(SendAndSee(backend.Send("p", Bytes("abcdefghi\xC3\xA9\t"), std::nullopt, std::nullopt,
-                                      std::nullopt))
-                  .Body,
-              "abcdefghi\xC3");
+    EXPECT_EQ(
+        SendAndSee(backend.Send("p", Bytes("abcdefghi\xC3\xA9\t"), std::nullopt, std::nullopt, std::nullopt))
+            .Body,
+        "abcdefghi\xC3");
     auto strict = Backend(3, true);
     EXPECT_TRUE(RejectedWith<LogTooLongException>(
         strict.Send("p", Bytes("abcd"), std::nullopt, std::nullopt, std::nullopt)));
@@ -117,7 +107,8 @@ TEST_F(VexilHttpBackendTest, AFailureStatusRejectsWithItsNameAndReason) {
     auto task = backend.Send("p", "x", std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(Collector.Await(task));
     EXPECT_TRUE(RejectedWith<VexilSendException>(task));
-    EXPECT_EQ(ErrorText(task).rfind("Got unexpected status from server: response.statusCode == NotFound reason=", 0),
+    EXPECT_EQ(ErrorText(task).rfind(
+                  "Got unexpected status from server: response.statusCode == NotFound reason=", 0),
               0u)
         << ErrorText(task);
     EXPECT_NE(ErrorText(task).find("Not Found"), std::string::npos) << ErrorText(task);
@@ -130,13 +121,15 @@ TEST_F(VexilHttpBackendTest, EmptyProjectOrBodyRaiseAtOnce) {
         std::function<void()> Call;
         std::string Message, Param;
     };
-    for (const auto& c : std::vector<Case>{
-             {[&] { backend.Send("", "x", none, none, none); }, "Project name cannot be null or empty", "project"},
-             {[&] { backend.Send("p", "", none, none, none); }, "Log body cannot be null or empty", "logBody"},
-             {[&] { backend.Send("", Bytes("x"), none, none, none); }, "Project name cannot be null or empty",
-              "project"},
-             {[&] { backend.Send("p", std::vector<std::uint8_t>{}, none, none, none); },
-              "Log body cannot be null or empty", "logBody"}}) {
+    for (const auto& c :
+         std::vector<Case>{{[&] { backend.Send("", "x", none, none, none); },
+                            "Project name cannot be null or empty", "project"},
+                           {[&] { backend.Send("p", "", none, none, none); },
+                            "Log body cannot be null or empty", "logBody"},
+                           {[&] { backend.Send("", Bytes("x"), none, none, none); },
+                            "Project name cannot be null or empty", "project"},
+                           {[&] { backend.Send("p", std::vector<std::uint8_t>{}, none, none, none); },
+                            "Log body cannot be null or empty", "logBody"}}) {
         try {
             c.Call();
             ADD_FAILURE() << c.Message;
@@ -150,9 +143,9 @@ TEST_F(VexilHttpBackendTest, EmptyProjectOrBodyRaiseAtOnce) {
 
 TEST_F(VexilHttpBackendTest, AnUnsetEndpointFailsWithoutTouchingTheNetwork) {
     vanta::ScopedSettings installed(vanta::Settings{});
-    VexilHttpBackend backend(std::make_shared<VexilConfig>(VexilConsts::ProductionEndpoint(), "p", 100, false, true,
-                                                           std::nullopt),
-                             Collector.Connection);
+    VexilHttpBackend backend(
+        std::make_shared<VexilConfig>(VexilConsts::ProductionEndpoint(), "p", 100, false, true, std::nullopt),
+        Collector.Connection);
     auto task = backend.Send("p", "x", std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(Collector.Await(task));
     EXPECT_TRUE(RejectedWith<VexilSendException>(task));

@@ -1,12 +1,12 @@
 #include "sdk/vexil/VexilManager.h"
 
-#include "tests/sdk/http/CollectorServer.h"
+#include "tests/support/CollectorServer.h"
 
 #include "sdk/tasks/ZeloTasksUtilities.h"
 #include "sdk/utils/ErrorDetails.h"
+#include "sdk/vexil/VexilException.h"
 #include "sdk/vexil/VexilHttpBackend.h"
 #include "sdk/vexil/VexilManagerExtensions.h"
-#include "sdk/vexil/VexilException.h"
 #include "sdk/vexil/VexilManagerSilentDecorator.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,8 @@ public:
 
 private:
     IZeloTaskPtr<> Answer() {
-        return RejectWith ? ZeloTasksUtilities::GetTaskWithError(RejectWith) : ZeloTasksUtilities::CompletedTask();
+        return RejectWith ? ZeloTasksUtilities::GetTaskWithError(RejectWith)
+                          : ZeloTasksUtilities::CompletedTask();
     }
 };
 
@@ -76,7 +77,10 @@ TEST(VexilManagerTest, TheHeaderBlockHoldsTheParametersVersionAndPackagesThenThe
         {"nothing", {}, std::nullopt, std::nullopt, "{}\n\nthe log"},
         {"empty version", {}, "", std::nullopt, "{}\n\nthe log"},
         {"version only", {}, "2.0", std::nullopt, "{\"version\": \"2.0\"\n}\n\nthe log"},
-        {"escaped", {{"say \"hi\"", "back\\slash\ttab"}}, std::nullopt, std::nullopt,
+        {"escaped",
+         {{"say \"hi\"", "back\\slash\ttab"}},
+         std::nullopt,
+         std::nullopt,
          "{\"say \\\"hi\\\"\": \"back\\\\slash\\ttab\"\n}\n\nthe log"},
         {"packages after the version",
          {{"build", "1"}},
@@ -155,7 +159,8 @@ public:
 
 class TracedError : public std::runtime_error, public utils::IStackTraceCarrier {
 public:
-    TracedError(const std::string& message, std::string trace) : std::runtime_error(message), _trace(std::move(trace)) {}
+    TracedError(const std::string& message, std::string trace)
+        : std::runtime_error(message), _trace(std::move(trace)) {}
     const std::string& StackTrace() const override { return _trace; }
 
 private:
@@ -184,7 +189,8 @@ TEST(VexilManagerTest, TheSilentDecoratorResolvesWhateverTheManagerDoes) {
     VexilManagerSilentDecorator silent(manager);
     EXPECT_EQ(silent.Send(LogEntry("log"))->Status(), ZeloTaskStatus::Resolved);
     // An empty body makes the transport raise at once.
-    EXPECT_THROW(manager->Send(std::vector<std::uint8_t>{}, std::nullopt, std::nullopt), vanta::ArgumentError);
+    EXPECT_THROW(manager->Send(std::vector<std::uint8_t>{}, std::nullopt, std::nullopt),
+                 vanta::ArgumentError);
     EXPECT_EQ(silent.Send(std::vector<std::uint8_t>{}, std::nullopt, std::nullopt)->Status(),
               ZeloTaskStatus::Resolved);
     EXPECT_THROW(VexilManagerSilentDecorator(nullptr), vanta::ArgumentNullError);
@@ -192,10 +198,12 @@ TEST(VexilManagerTest, TheSilentDecoratorResolvesWhateverTheManagerDoes) {
 
 TEST(VexilManagerTest, AnEntryArrivesAtTheServiceAsTheHeaderBlockAndTheCleanedLog) {
     httptest::CollectorServer collector("/addlog");
-    auto config = std::make_shared<VexilConfig>(collector.Url("/addlog"), "Daxcarvella", 2048000, false, true, "2.0");
+    auto config =
+        std::make_shared<VexilConfig>(collector.Url("/addlog"), "Daxcarvella", 2048000, false, true, "2.0");
     VexilManager manager(config, std::make_shared<VexilHttpBackend>(config, collector.Connection));
-    auto task = VexilManagerExtensions::Send(manager, "Error", "Null\treference\nat Game.Update",
-                                             Pairs{{"uid", "user 1"}, {"build", "1.4"}, {"logtype", "Error"}});
+    auto task =
+        VexilManagerExtensions::Send(manager, "Error", "Null\treference\nat Game.Update",
+                                     Pairs{{"uid", "user 1"}, {"build", "1.4"}, {"logtype", "Error"}});
     ASSERT_TRUE(collector.Await(task));
     EXPECT_EQ(task->Status(), ZeloTaskStatus::Resolved);
     auto seen = collector.Seen();

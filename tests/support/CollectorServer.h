@@ -2,8 +2,8 @@
 // A loopback collector for the clients that post to a service: it records every request and
 // answers each with the next scripted status (200 once the script runs out), and a real HTTP
 // connection pumped like the frame loop.
-#include "tests/platform/net/LocalHttpServer.h"
-#include "tests/platform/net/PollLoop.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollLoop.h"
 
 #include "platform/net/WebRequestDriver.h"
 #include "sdk/http/VantaHttpConnection.h"
@@ -49,9 +49,12 @@ public:
 
     // Pumps the connection until the task completes; false when it does not within the limit.
     template <typename T> bool Await(const korvane::tessel::zelotasks::IZeloTaskPtr<T>& task) {
-        return _loop.Until([&] { return task->Status() != korvane::tessel::zelotasks::ZeloTaskStatus::Pending; });
+        return _loop.Until(
+            [&] { return task->Status() != korvane::tessel::zelotasks::ZeloTaskStatus::Pending; });
     }
-    void PumpFor(std::chrono::milliseconds span) { _loop.Until([] { return false; }, span); }
+    void PumpFor(std::chrono::milliseconds span) {
+        _loop.Until([] { return false; }, span);
+    }
 
 private:
     vanta::testing::LocalHttpServer _server;
