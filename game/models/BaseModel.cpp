@@ -1,6 +1,7 @@
 #include "game/models/BaseModel.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/LogQuote.h"
 #include "platform/store/Prefs.h"
 
 namespace {
@@ -24,19 +25,32 @@ std::string RootCauseMessage(const std::exception& error) {
 
 void BaseModel::Load() {
     const std::string key = GetPrefsKey();
-    const std::string text = vanta::Prefs::GetString(key, "");
-    if (text.empty()) {
+    const auto stored = vanta::Prefs::Get(key);
+    const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+    if (!stored || (text && text->empty())) {
         InitByDefaultValues();
         Save();
         return;
     }
-    try {
-        FillFromJson(text);
-    } catch (const std::exception& error) {
-        vanta::ConsoleLog::LogError("Wrong json " + text + " from key " + key +
-                                    " Exception:" + RootCauseMessage(error));
-        InitByDefaultValues();
+    std::string problem;
+    if (!text) {
+        problem = "The key " + key + " holds the integer " + std::to_string(std::get<std::int64_t>(*stored)) +
+                  ", not a document";
+    } else {
+        try {
+            FillFromJson(*text);
+            return;
+        } catch (const std::exception& error) {
+            problem = "Wrong json " + vanta::QuoteForLog(*text) + " from key " + key +
+                      " Exception:" + RootCauseMessage(error);
+        }
     }
+    // The next save writes the defaults over the key; the player's value stays recoverable.
+    const std::string damagedKey = key + DamagedSuffix;
+    vanta::Prefs::SetString(damagedKey, text ? *text : std::to_string(std::get<std::int64_t>(*stored)));
+    vanta::Prefs::Save();
+    vanta::ConsoleLog::LogError(problem + " (kept under " + damagedKey + ")");
+    InitByDefaultValues();
 }
 
 void BaseModel::Save() {

@@ -13,8 +13,12 @@ public:
     // Sets every stored field to its default.
     virtual void InitByDefaultValues() = 0;
 
+    // An unreadable stored value is copied under its key with this suffix.
+    static constexpr const char* DamagedSuffix = ".damaged";
+
     // Fills the model from its stored document. Nothing stored: defaults, saved at once. An
-    // unreadable document: an error line and defaults in memory, with the stored text left alone.
+    // unreadable value (not JSON, the wrong shape, an integer): copied under "<Key>.damaged", one
+    // error line, and defaults in memory, with the stored value left alone until the next save.
     void Load();
     void Save();
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <tuple>
 
-// The coin balance. The model does not keep it from going below zero.
+// The coin balance. The model does not keep it from going below zero; at the ends of the
+// 32-bit range it stops.
 class CoinsModel final : public MappedModel<CoinsModel> {
 public:
     std::int32_t CoinsCount = 0;
@@ -20,4 +21,7 @@ public:
 
     static constexpr auto Fields =
         std::tuple{korvane::tessel::serialization::Field("CoinsCount", &CoinsModel::CoinsCount)};
+
+private:
+    void ChangeBy(std::int64_t change);
 };

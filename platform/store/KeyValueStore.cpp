@@ -280,6 +280,14 @@ bool KeyValueStore::HasKey(const std::string& key) const {
     return _values.contains(key);
 }
 
+std::optional<StoredValue> KeyValueStore::Get(const std::string& key) const {
+    auto found = _values.find(key);
+    if (found == _values.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 void KeyValueStore::SetString(const std::string& key, std::string value) {
     Set(key, std::move(value));
 }

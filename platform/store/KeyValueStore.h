@@ -43,6 +43,8 @@ public:
     std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
     std::int64_t GetInt(const std::string& key, std::int64_t defaultValue = 0) const;
     bool HasKey(const std::string& key) const;
+    // The value of either kind; nullopt when the key is missing.
+    std::optional<StoredValue> Get(const std::string& key) const;
 
     void SetString(const std::string& key, std::string value);
     void SetInt(const std::string& key, std::int64_t value);

@@ -28,6 +28,9 @@ std::int64_t Prefs::GetInt(const std::string& key, std::int64_t defaultValue) {
 bool Prefs::HasKey(const std::string& key) {
     return Store().HasKey(key);
 }
+std::optional<StoredValue> Prefs::Get(const std::string& key) {
+    return Store().Get(key);
+}
 void Prefs::SetString(const std::string& key, std::string value) {
     Store().SetString(key, std::move(value));
 }

@@ -10,6 +10,7 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = {});
     static std::int64_t GetInt(const std::string& key, std::int64_t defaultValue = 0);
     static bool HasKey(const std::string& key);
+    static std::optional<StoredValue> Get(const std::string& key);
     static void SetString(const std::string& key, std::string value);
     static void SetInt(const std::string& key, std::int64_t value);
     static void DeleteKey(const std::string& key);

@@ -141,8 +141,19 @@ void VantaHttpConnection::CancelExecuting() {
     for (auto& record : executing) {
         record->Executing = false;
     }
+    // A continuation that throws must not leave the records after it pending for ever.
+    std::exception_ptr firstError;
     for (const auto& record : executing) {
-        CancleRequest(record);
+        try {
+            CancleRequest(record);
+        } catch (...) {
+            if (!firstError) {
+                firstError = std::current_exception();
+            }
+        }
+    }
+    if (firstError) {
+        std::rethrow_exception(firstError);
     }
 }
 

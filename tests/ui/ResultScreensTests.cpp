@@ -97,6 +97,16 @@ TEST_F(ResultScreensTest, RewardTextsAndChoicesReportTheirAmounts) {
     EXPECT_EQ(claims.size(), 3u);
 }
 
+TEST_F(ResultScreensTest, RewardPastTheRangeOffersTheMostThereIsNotANegativeOne) {
+    auto& screen = Comp<RewardMultiplyerUI>("Canvas/Reward");
+    int claimed = 0;
+    screen.Show(
+        1'500'000'000, 3, [&](int amount) { claimed = amount; }, [](int) {});
+    EXPECT_EQ(TextOf("Canvas/Reward/Multiplied"), "+ 2 147 483 647");
+    Press("Canvas/Reward/ClaimMultiplied");
+    EXPECT_EQ(claimed, 2147483647);
+}
+
 class SettingsScreenTest : public ResultScreensTest {
 protected:
     SettingsScreenTest() {

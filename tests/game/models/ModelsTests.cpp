@@ -74,7 +74,7 @@ TEST_F(ModelsTest, BooleansAreTrueOnlyForTrueOrTheTextOne) {
     EXPECT_FALSE(settings->VibroEnabled);
 }
 
-TEST_F(ModelsTest, UnreadableDocumentIsLoggedDefaultedAndLeftInTheStore) {
+TEST_F(ModelsTest, UnreadableDocumentIsKeptAsideLoggedOnceAndDefaulted) {
     for (std::string text : {"abc", "[1,2]", R"({"CoinsCount":"many"})", R"({"CoinsCount":1e12})"}) {
         Logged.clear();
         auto root = vanta::DiContainer::CreateRoot();
@@ -88,12 +88,70 @@ TEST_F(ModelsTest, UnreadableDocumentIsLoggedDefaultedAndLeftInTheStore) {
         EXPECT_THAT(Logged[0],
                     ::testing::StartsWith("Error: Wrong json " + text + " from key CoinsModel Exception:"));
         EXPECT_GT(Logged[0].size(), ("Error: Wrong json " + text + " from key CoinsModel Exception:").size());
+        EXPECT_THAT(Logged[0], ::testing::EndsWith(" (kept under CoinsModel.damaged)"));
         EXPECT_EQ(Store->GetString("CoinsModel"), text);
+        EXPECT_EQ(Store->GetString("CoinsModel.damaged"), text);
         EXPECT_FALSE(Store->HasPendingChanges());
+        // The next change saves the defaults over the key; the side copy stays.
+        root->Resolve<CoinsModel>()->AddCoins(1);
+        EXPECT_EQ(Store->GetString("CoinsModel"), R"({"CoinsCount":1})");
+        EXPECT_EQ(Store->GetString("CoinsModel.damaged"), text);
+        EXPECT_EQ(Logged.size(), 1u);
     }
     // The defaults of InitByDefaultValues, not the fresh values, after a failure.
     Store->SetString("GameSettingsModel", "{\"SoundEnabled\":false,");
     EXPECT_TRUE(Root->Resolve<GameSettingsModel>()->SoundEnabled);
+}
+
+TEST_F(ModelsTest, IntegerWhereADocumentBelongsIsKeptAsideAndLogged) {
+    Store->SetInt("LevelModel", 41);
+    EXPECT_EQ(Root->Resolve<LevelModel>()->LevelIndex, 0);
+    EXPECT_EQ(Logged, std::vector<std::string>{"Error: The key LevelModel holds the integer 41, not a "
+                                               "document (kept under LevelModel.damaged)"});
+    EXPECT_EQ(Store->GetString("LevelModel.damaged"), "41");
+}
+
+TEST_F(ModelsTest, LongUnreadableDocumentIsQuotedShortAndKeptWhole) {
+    const std::string text = "{" + std::string(100000, 'x');
+    Store->SetString("CoinsModel", text);
+    Root->Resolve<CoinsModel>();
+    ASSERT_EQ(Logged.size(), 1u);
+    EXPECT_LT(Logged[0].size(), 5000u);
+    EXPECT_THAT(Logged[0], HasSubstr("(cut; 100001 characters in all)"));
+    EXPECT_EQ(Store->GetString("CoinsModel.damaged"), text);
+}
+
+TEST_F(ModelsTest, CoinsStopAtTheEndsOfTheRangeAndReportTheChangeMade) {
+    auto coins = Root->Resolve<CoinsModel>();
+    std::vector<std::pair<int, int>> raised;
+    coins->CoinsChangedEvent += [&](int balance, int change) { raised.emplace_back(balance, change); };
+    coins->AddCoins(2147483600);
+    coins->AddCoins(100);
+    coins->SpentCoins(-5);
+    coins->SpentCoins(2147483647);
+    coins->SpentCoins(2147483647);
+    coins->SpentCoins(10);
+    constexpr int Max = 2147483647;
+    EXPECT_THAT(raised, ElementsAre(std::pair{2147483600, 2147483600}, std::pair{Max, 47}, std::pair{Max, 0},
+                                    std::pair{0, -Max}, std::pair{-Max, -Max}, std::pair{-Max - 1, -1}));
+    // Spending the lowest amount there is cannot wrap round either.
+    coins->SpentCoins(-Max - 1);
+    EXPECT_EQ(coins->CoinsCount, 0);
+    EXPECT_EQ(raised.back(), (std::pair{0, Max}));
+    EXPECT_EQ(Store->GetString("CoinsModel"), R"({"CoinsCount":0})");
+}
+
+TEST_F(ModelsTest, LevelAtTheTopOfTheRangeGoesOnToTheRightNextLevel) {
+    Store->SetString("LevelModel", R"({"LevelIndex":2147483647})");
+    auto level = Root->Resolve<LevelModel>();
+    // 2147483647 plays the second level of three, so the third comes next.
+    level->Next();
+    EXPECT_GT(level->LevelIndex, 0);
+    EXPECT_EQ(level->LevelIndex % 3, 2);
+    level->Next();
+    EXPECT_EQ(level->LevelIndex % 3, 0);
+    EXPECT_THROW(level->SetLevelNum(-2147483647 - 1), vanta::ArgumentOutOfRangeError);
+    EXPECT_THROW(level->SetLevelNum(0), vanta::ArgumentOutOfRangeError);
 }
 
 TEST_F(ModelsTest, CoinsChangeRaisesBeforeSavingAndMayGoNegative) {

@@ -224,6 +224,32 @@ TEST_F(VantaHttpConnectionTest, CancelAllRequestsRejectsEveryRunningRequest) {
               200);
 }
 
+TEST_F(VantaHttpConnectionTest, ThrowingContinuationsStopNoCancellationAndOneErrorComesOut) {
+    // Through CancelAllRequests and through Dispose alike.
+    for (bool dispose : {false, true}) {
+        SCOPED_TRACE(dispose ? "Dispose" : "CancelAllRequests");
+        VantaHttpConnection connection;
+        std::vector<IZeloTaskPtr<HttpResponsePtr>> tasks;
+        for (int i = 0; i < 3; ++i) {
+            tasks.push_back(connection.RegisterRequest(MakeRequest("GET", _server.Url("/hello")), {}));
+        }
+        for (int i = 0; i < 2; ++i) {
+            tasks[i]->Fail([i](std::exception_ptr) {
+                throw vanta::InvalidOperationError("continuation " + std::to_string(i) + " failed");
+            });
+        }
+        try {
+            dispose ? connection.Dispose() : connection.CancelAllRequests();
+            ADD_FAILURE() << "no error";
+        } catch (const vanta::InvalidOperationError& error) {
+            EXPECT_STREQ(error.what(), "continuation 0 failed");
+        }
+        for (const auto& task : tasks) {
+            EXPECT_TRUE(RejectedWith<vanta::TaskCanceledError>(task));
+        }
+    }
+}
+
 TEST_F(VantaHttpConnectionTest, DisposeCancelsOnceAndRefusesLaterUse) {
     auto task = _connection.RegisterRequest(MakeRequest("GET", _server.Url("/hold")), {});
     ASSERT_TRUE(WaitForHeld(1));
