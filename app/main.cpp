@@ -45,10 +45,10 @@ std::filesystem::path DataDirectory(const CommandLine& line) {
     return line.DataDir ? *line.DataDir : vanta::Application::DefaultDataPath("carvella");
 }
 
+// A listing changes nothing: a damaged store is reported (exit 1) and left where it is.
 int PrintPrefs(const CommandLine& line) {
-    auto store = vanta::KeyValueStore::Open(DataDirectory(line));
     nlohmann::json all = nlohmann::json::object();
-    for (const auto& entry : store->Entries()) {
+    for (const auto& entry : vanta::KeyValueStore::ReadEntries(DataDirectory(line))) {
         std::visit([&](const auto& value) { all[entry.Key] = value; }, entry.Value);
     }
     // Bytes that are not UTF-8 print as U+FFFD rather than failing the whole listing.

@@ -28,6 +28,17 @@ DataDirectoryLock::DataDirectoryLock(const std::filesystem::path& directory, con
     }
 }
 
+bool DataDirectoryLock::IsHeld(const std::filesystem::path& directory, const std::string& fileName) {
+    const auto path = directory / fileName;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // also releases the lock if it was just taken
+    return held;
+}
+
 DataDirectoryLock::~DataDirectoryLock() {
     ::close(_fd);
 }

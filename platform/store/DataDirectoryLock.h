@@ -12,6 +12,9 @@ public:
     DataDirectoryLock(const std::filesystem::path& directory, const std::string& fileName);
     ~DataDirectoryLock();
     DataDirectoryLock(const DataDirectoryLock&) = delete;
+    // Whether someone (this process included) holds the lock now; a missing lock file is not held.
+    // Nothing is created.
+    static bool IsHeld(const std::filesystem::path& directory, const std::string& fileName);
     DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
 
 private:

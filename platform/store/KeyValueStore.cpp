@@ -12,12 +12,6 @@ namespace vanta {
 
 namespace {
 
-// The file's content cannot be read as a store; the caller moves it aside. The message is the reason.
-class DamagedFileError : public IOError {
-public:
-    using IOError::IOError;
-};
-
 bool IsDamage(int resultCode) {
     int primary = resultCode & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -77,18 +71,34 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
 
 class KeyValueStore::Database {
 public:
-    explicit Database(std::string path) : _path(std::move(path)) {
+    // Unchanging: nobody has the file open, so it is read without making journal files beside it.
+    enum class Access { ReadWrite, ReadOnly, Unchanging };
+
+    explicit Database(std::string path, Access access = Access::ReadWrite) : _path(std::move(path)) {
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc =
+            access == Access::Unchanging ? sqlite3_open_v2(ImmutableUri(_path).c_str(), &db,
+                                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+            : access == Access::ReadOnly
+                ? sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+                : sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         _db.reset(db);
         if (rc != SQLITE_OK) {
             Fail(rc, "Cannot open the key-value store");
         }
+        if (access != Access::ReadWrite) {
+            CheckIntegrity();
+            _hasTable = CheckSchema();
+            return;
+        }
+        // Judged before the journal mode is set, which would change a foreign file's header.
+        CheckIntegrity();
+        CheckSchema();
         Exec("PRAGMA journal_mode=WAL");
         // Every commit reaches the disk before Flush returns.
         Exec("PRAGMA synchronous=FULL");
-        CheckIntegrity();
         Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+        _hasTable = true;
         Prepare(_begin, "BEGIN IMMEDIATE");
         Prepare(_commit, "COMMIT");
         Prepare(_rollback, "ROLLBACK");
@@ -100,6 +110,9 @@ public:
     }
 
     std::map<std::string, StoredValue> LoadAll() {
+        if (!_hasTable) {
+            return {};
+        }
         Statement select;
         Prepare(select, "SELECT key, value FROM prefs");
         std::map<std::string, StoredValue> values;
@@ -151,10 +164,25 @@ public:
     }
 
 private:
+    static std::string ImmutableUri(const std::string& path) {
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                static const char* hex = "0123456789ABCDEF";
+                uri += '%';
+                uri += hex[static_cast<unsigned char>(c) >> 4];
+                uri += hex[static_cast<unsigned char>(c) & 0xF];
+            } else {
+                uri += c;
+            }
+        }
+        return uri + "?immutable=1";
+    }
+
     [[noreturn]] void Fail(int rc, const std::string& what) const {
         std::string reason = _db ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(rc);
         if (IsDamage(rc)) {
-            throw DamagedFileError(reason);
+            throw DamagedStoreError(reason);
         }
         throw IOError(what + " " + _path + ": " + reason);
     }
@@ -175,8 +203,49 @@ private:
         }
         std::string verdict = Text(check.Get(), 0);
         if (verdict != "ok") {
-            throw DamagedFileError("integrity check: " + verdict);
+            throw DamagedStoreError("integrity check: " + verdict);
         }
+    }
+
+    // Whether the prefs table is there. A database holding anything else is some other program's
+    // file, which must neither be written into nor stop the game.
+    bool CheckSchema() {
+        bool hasTable = false;
+        Statement objects;
+        Prepare(objects, "SELECT type, name, tbl_name FROM sqlite_schema");
+        int rc;
+        while ((rc = sqlite3_step(objects.Get())) == SQLITE_ROW) {
+            const std::string type = Text(objects.Get(), 0);
+            const std::string name = Text(objects.Get(), 1);
+            const bool ours = (type == "table" && name == "prefs") ||
+                              (type == "index" && Text(objects.Get(), 2) == "prefs" &&
+                               name.starts_with("sqlite_autoindex_prefs_"));
+            if (!ours) {
+                throw DamagedStoreError("it is a database of another schema, holding the " + type + " '" +
+                                        name + "'");
+            }
+            hasTable = hasTable || type == "table";
+        }
+        if (rc != SQLITE_DONE) {
+            Fail(rc, "Cannot read the schema of the key-value store");
+        }
+        if (!hasTable) {
+            return false;
+        }
+        Statement columns;
+        Prepare(columns, "SELECT name FROM pragma_table_info('prefs')");
+        std::string names;
+        while ((rc = sqlite3_step(columns.Get())) == SQLITE_ROW) {
+            names += (names.empty() ? "" : ", ") + Text(columns.Get(), 0);
+        }
+        if (rc != SQLITE_DONE) {
+            Fail(rc, "Cannot read the schema of the key-value store");
+        }
+        if (names != "key, value") {
+            throw DamagedStoreError("it is a database of another schema, its prefs table has the columns (" +
+                                    names + ")");
+        }
+        return true;
     }
 
     void Prepare(Statement& statement, const char* sql) {
@@ -208,6 +277,7 @@ private:
     }
 
     std::string _path;
+    bool _hasTable = false;
     // Declared before the statements, so they are finalised before the connection closes.
     std::unique_ptr<sqlite3, ConnectionCloser> _db;
     Statement _begin, _commit, _rollback, _deleteAll, _delete, _upsert;
@@ -230,7 +300,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     try {
         database = std::make_unique<Database>(file.string());
         values = database->LoadAll();
-    } catch (const DamagedFileError& damage) {
+    } catch (const DamagedStoreError& damage) {
         database.reset();
         auto aside = MoveAside(file);
         ConsoleLog::LogError("The key-value store file " + file.string() + " is damaged (" + damage.what() +
@@ -241,6 +311,31 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(lock), std::move(database)));
     store->_values = std::move(values);
     return store;
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::ReadEntries(const std::filesystem::path& dataDirectory) {
+    const auto file = std::filesystem::absolute(dataDirectory) / FileName;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return {};
+    }
+    // While the game holds the store its journal files exist already; otherwise none are made.
+    const auto access = DataDirectoryLock::IsHeld(file.parent_path(), LockFileName)
+                            ? Database::Access::ReadOnly
+                            : Database::Access::Unchanging;
+    std::map<std::string, StoredValue> values;
+    try {
+        values = Database(file.string(), access).LoadAll();
+    } catch (const DamagedStoreError& damage) {
+        throw DamagedStoreError("The key-value store file " + file.string() + " is damaged (" +
+                                damage.what() + ")");
+    }
+    std::vector<Entry> entries;
+    entries.reserve(values.size());
+    for (auto& [key, value] : values) {
+        entries.push_back({key, std::move(value)});
+    }
+    return entries;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {

@@ -1,6 +1,8 @@
 #pragma once
 // The persistent key-value store: one SQLite file in the data directory. Reads come from memory;
 // writes and deletes wait for Flush, which commits just the changed keys in one durable transaction.
+#include "platform/core/Errors.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,6 +15,13 @@
 namespace vanta {
 
 class DataDirectoryLock;
+
+// The store file cannot be read as a store: not a database, damaged, or a database of another
+// schema. The message is the reason.
+class DamagedStoreError : public IOError {
+public:
+    using IOError::IOError;
+};
 
 // A key holds either a string or an integer.
 using StoredValue = std::variant<std::string, std::int64_t>;
@@ -31,6 +40,10 @@ public:
     // process. A store file that is not a database or is damaged is moved aside, logged, and the store
     // starts empty. Throws IOError when another process holds the directory or the file cannot be used.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDirectory);
+    // The entries of a data directory's store, in key order, read without changing anything: no
+    // directory, file or lock is made and a damaged file stays where it is. None without a store
+    // file. Throws DamagedStoreError for a file that cannot be read as a store, IOError otherwise.
+    static std::vector<Entry> ReadEntries(const std::filesystem::path& dataDirectory);
     // A store that lives only as long as the object, for tests.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 

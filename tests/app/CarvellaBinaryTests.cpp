@@ -134,6 +134,20 @@ TEST_F(BinaryTest, ScriptFromStandardInput) {
     EXPECT_THAT(run.Err, HasSubstr("script:2: unknown command 'jump'"));
 }
 
+TEST_F(BinaryTest, PrefsReportsADamagedStoreAndLeavesItAlone) {
+    std::filesystem::create_directories(Dir("data"));
+    const auto file = Dir("data") / vanta::KeyValueStore::FileName;
+    const std::string garbage(5000, 'x');
+    std::ofstream(file, std::ios::binary) << garbage;
+    Outcome prefs = Run("prefs --data-dir '" + Dir("data").string() + "'");
+    EXPECT_EQ(prefs.ExitCode, 1);
+    EXPECT_THAT(prefs.Err, HasSubstr(file.string() + " is damaged"));
+    EXPECT_EQ(prefs.Out, "");
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir("data")), {}), 1);
+}
+
 TEST_F(BinaryTest, BadScriptLinesExitNonZeroNamingTheLine) {
     const std::pair<std::string, std::string> scripts[] = {
         {"wait 1\n\njump 3\n", "script:3: unknown command 'jump'"},

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -40,6 +41,14 @@ std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// A valid SQLite database, made by another program, where the store file belongs.
+void WriteForeignDatabase(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 // Sends console lines to a string for the lifetime of this object.
@@ -257,8 +266,66 @@ INSTANTIATE_TEST_SUITE_P(
                                           ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
                                           std::filesystem::resize_file(file,
                                                                        std::filesystem::file_size(file) / 2);
+                                      }},
+                      DamagedFileCase{"PrefsTableOfAnotherShape",
+                                      [](const std::filesystem::path& dir) {
+                                          WriteForeignDatabase(dir / KeyValueStore::FileName,
+                                                               "CREATE TABLE prefs (name TEXT, data BLOB);"
+                                                               "INSERT INTO prefs VALUES ('a', x'00');");
+                                      }},
+                      DamagedFileCase{"AnotherProgramsDatabase",
+                                      [](const std::filesystem::path& dir) {
+                                          WriteForeignDatabase(dir / KeyValueStore::FileName,
+                                                               "CREATE TABLE notes (body TEXT);"
+                                                               "INSERT INTO notes VALUES ('keep me');");
                                       }}),
     [](const auto& info) { return info.param.Name; });
+
+TEST(KeyValueStoreTest, ReadingEntriesChangesNothingAndReportsDamage) {
+    TempDirectory dir;
+    // Nothing there: no entries, and no directory made.
+    EXPECT_TRUE(KeyValueStore::ReadEntries(dir.Path() / "missing").empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
+
+    // A store this process holds can still be listed; a closed one is read without journal files.
+    {
+        auto store = KeyValueStore::Open(dir.Path());
+        store->SetString("name", "value");
+        store->SetInt("count", 3);
+        store->Flush();
+        auto entries = KeyValueStore::ReadEntries(dir.Path());
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].Key, "count");
+        EXPECT_EQ(entries[0].Value, StoredValue(std::int64_t{3}));
+        EXPECT_EQ(entries[1].Value, StoredValue(std::string("value")));
+    }
+    const auto file = dir.Path() / KeyValueStore::FileName;
+    const auto closed = ReadBytes(file);
+    EXPECT_EQ(KeyValueStore::ReadEntries(dir.Path()).size(), 2u);
+    EXPECT_EQ(ReadBytes(file), closed);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
+
+    for (const char* sql : {static_cast<const char*>(nullptr), "CREATE TABLE notes (body TEXT);"}) {
+        SCOPED_TRACE(sql ? sql : "garbage");
+        TempDirectory damaged;
+        const auto file = damaged.Path() / KeyValueStore::FileName;
+        if (sql) {
+            WriteForeignDatabase(file, sql);
+        } else {
+            WriteBytes(file, std::string(5000, 'x'));
+        }
+        const auto before = ReadBytes(file);
+        try {
+            KeyValueStore::ReadEntries(damaged.Path());
+            ADD_FAILURE() << "no error";
+        } catch (const DamagedStoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(file.string() + " is damaged"));
+        }
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(damaged.Path()), {}), 1);
+    }
+}
 
 TEST(KeyValueStoreTest, ARepeatedDamageNeverOverwritesAnEarlierCopy) {
     TempDirectory dir;
