@@ -179,7 +179,8 @@ TEST_F(AnalyticsSendTest, StatusZeroCountsAsDeliveredOnlyWhenConfigured) {
 }
 
 TEST_F(AnalyticsSendTest, AnUnsetEndpointFailsAtOnceEvenWhenStatusZeroCounts) {
-    vanta::ScopedSettings installed(vanta::Settings{});
+    const vanta::Settings none;
+    vanta::ScopedSettings installed(none);
     auto backend = Backend(true, 100, AnalyticsConstants::StatsSendEndpointProd());
     auto task = backend->RegisterEvent(std::make_shared<ValidatedAnalyticsEvent>("a"));
     EXPECT_TRUE(IsKind<UnexpectedServerResponseException>(task->Error()));

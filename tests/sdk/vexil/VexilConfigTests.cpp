@@ -45,7 +45,8 @@ TEST(VexilConfigTest, EndpointsComeFromTheSettingsWithTheGivenScheme) {
 }
 
 TEST(VexilConfigTest, AnUnsetEndpointStaysUnsetWhateverTheScheme) {
-    vanta::ScopedSettings installed(vanta::Settings{});
+    const vanta::Settings none;
+    vanta::ScopedSettings installed(none);
     const std::string unset = VexilConsts::ProductionEndpoint();
     EXPECT_EQ(VexilConfig::MakeProductionEndpoint("https"), unset);
     EXPECT_EQ(unset.rfind("unset://", 0), 0u);

@@ -142,7 +142,8 @@ TEST_F(VexilHttpBackendTest, EmptyProjectOrBodyRaiseAtOnce) {
 }
 
 TEST_F(VexilHttpBackendTest, AnUnsetEndpointFailsWithoutTouchingTheNetwork) {
-    vanta::ScopedSettings installed(vanta::Settings{});
+    const vanta::Settings none;
+    vanta::ScopedSettings installed(none);
     VexilHttpBackend backend(
         std::make_shared<VexilConfig>(VexilConsts::ProductionEndpoint(), "p", 100, false, true, std::nullopt),
         Collector.Connection);

@@ -1,0 +1,36 @@
+# Installs the SDK into a fresh prefix outside the source tree, builds the consumer project against
+# it and runs it. Called by CTest with BUILD_DIR, SOURCE_DIR, COMPILER, BUILD_TYPE, SANITIZE.
+if(DEFINED ENV{TMPDIR})
+  set(temp $ENV{TMPDIR})
+else()
+  set(temp /tmp)
+endif()
+string(RANDOM LENGTH 8 suffix)
+set(work ${temp}/tessel-consumer-${suffix})
+file(MAKE_DIRECTORY ${work})
+file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/main.cpp DESTINATION ${work}/src)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    file(REMOVE_RECURSE ${work})
+    message(FATAL_ERROR "${ARGN} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(output "${out}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${work}/prefix --component Tessel)
+set(flags "")
+if(SANITIZE)
+  set(flags "-fsanitize=${SANITIZE}")
+endif()
+run(${CMAKE_COMMAND} -S ${work}/src -B ${work}/build -G Ninja -DCMAKE_CXX_COMPILER=${COMPILER}
+    -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_PREFIX_PATH=${work}/prefix "-DCMAKE_CXX_FLAGS=${flags}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${flags}")
+run(${CMAKE_COMMAND} --build ${work}/build)
+run(${work}/build/consumer)
+if(NOT EXISTS ${work}/prefix/share/tessel/assets/UsedPacketsDump.json)
+  message(FATAL_ERROR "the package-version asset was not installed")
+endif()
+file(REMOVE_RECURSE ${work})
+message(STATUS "consumer said:\n${output}")
