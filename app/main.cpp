@@ -6,6 +6,7 @@
 #include "Script.h"
 #include "ScriptDriver.h"
 #include "ScriptedFront.h"
+#include "SettingsCheck.h"
 
 #include "platform/backends/null/NullFront.h"
 #include "platform/backends/sdl/SdlFront.h"
@@ -66,9 +67,10 @@ int RunGame(CommandLine line) {
     std::filesystem::path dataDir = DataDirectory(line);
     std::filesystem::create_directories(dataDir);
     vanta::Application::SetPersistentDataPath(dataDir);
-    const vanta::Settings settings = line.SettingsFile
-                                         ? vanta::Settings::FromFile(line.SettingsFile->string(), "CARVELLA_")
-                                         : vanta::Settings::FromEnvironment("CARVELLA_");
+    vanta::Settings settings = line.SettingsFile
+                                   ? vanta::Settings::FromFile(line.SettingsFile->string(), "CARVELLA_")
+                                   : vanta::Settings::FromEnvironment("CARVELLA_");
+    CheckSettings(settings, line.SettingsFile ? line.SettingsFile->string() : std::string("the settings"));
     vanta::ScopedSettings installedSettings(settings);
 
     auto store = vanta::KeyValueStore::Open(dataDir);

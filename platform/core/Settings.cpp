@@ -70,7 +70,25 @@ Settings Settings::FromEnvironment(std::string environmentPrefix) {
     return settings;
 }
 
+std::optional<std::string> Settings::EnvironmentVariableOf(const std::string& key) const {
+    if (_environmentPrefix.empty()) {
+        return std::nullopt;
+    }
+    std::string name = EnvironmentName(_environmentPrefix, key);
+    if (!std::getenv(name.c_str())) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+void Settings::Drop(const std::string& key) {
+    _dropped.insert(key);
+}
+
 std::optional<std::string> Settings::Get(const std::string& key) const {
+    if (_dropped.contains(key)) {
+        return std::nullopt;
+    }
     if (!_environmentPrefix.empty()) {
         if (const char* value = std::getenv(EnvironmentName(_environmentPrefix, key).c_str())) {
             return std::string(value);

@@ -3,6 +3,7 @@
 // each key can be overridden by the environment variable <prefix><KEY in upper case>.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace vanta {
@@ -21,6 +22,10 @@ public:
 
     // The environment variable wins over the file; an empty environment value counts as set.
     std::optional<std::string> Get(const std::string& key) const;
+    // The environment variable that overrides the key, when it is set.
+    std::optional<std::string> EnvironmentVariableOf(const std::string& key) const;
+    // From now on the key reads as unset, whatever the file or the environment hold.
+    void Drop(const std::string& key);
 
     // The installed settings; empty settings when none are installed.
     static const Settings& Current();
@@ -30,6 +35,7 @@ public:
 private:
     std::map<std::string, std::string> _values;
     std::string _environmentPrefix;
+    std::set<std::string> _dropped;
 };
 
 // Installs settings for the lifetime of this object, restoring the previous ones after.

@@ -1,6 +1,7 @@
 #include "Endpoints.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/LogQuote.h"
 #include "platform/core/Settings.h"
 
 #include <algorithm>
@@ -128,11 +129,23 @@ std::string Endpoints::Origin(const std::string& key) {
         // Settings are read on every lookup, so report each bad value only once.
         static std::set<std::pair<std::string, std::string>> reported;
         if (reported.emplace(key, *value).second) {
-            ConsoleLog::LogError("Endpoint '" + key + "' has an invalid origin '" + *value +
-                                 "': " + validation.Problem + "; the endpoint stays unset");
+            ConsoleLog::LogError("Endpoint '" + key + "' has an invalid origin '" +
+                                 QuoteForLog(WithoutUserInfo(*value)) + "': " + validation.Problem +
+                                 "; the endpoint stays unset");
         }
     }
     return UnsetScheme + key;
+}
+
+std::string Endpoints::WithoutUserInfo(const std::string& text) {
+    const auto schemeEnd = text.find("://");
+    const std::size_t start = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
+    const std::size_t end = std::min(text.find_first_of("/?#", start), text.size());
+    const auto at = text.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < start) {
+        return text;
+    }
+    return text.substr(0, start) + "***" + text.substr(at);
 }
 
 bool Endpoints::IsConfigured(const std::string& key) {

@@ -2,6 +2,7 @@
 // Server origins come from the settings. Code above the engine builds URLs as plain text from
 // Origin(key); an endpoint that is not configured yields a marker origin, and a web request to
 // it fails at once without touching the network.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ inline constexpr const char* StatsEndpointDev = "stats_endpoint_dev";
 inline constexpr const char* VexilEndpoint = "vexil_endpoint";
 inline constexpr const char* VexilEndpointDev = "vexil_endpoint_dev";
 inline constexpr const char* PublisherSite = "publisher_site";
+inline constexpr std::array<const char*, 7> All = {ConfigServerDev,  ConfigServerProd, StatsEndpoint,
+                                                   StatsEndpointDev, VexilEndpoint,    VexilEndpointDev,
+                                                   PublisherSite};
 } // namespace EndpointKeys
 
 class Endpoints {
@@ -31,6 +35,8 @@ public:
         std::string Problem;
     };
     static Validation ValidateOrigin(const std::string& text);
+    // The text with any user information (a password, say) replaced by "***", for messages.
+    static std::string WithoutUserInfo(const std::string& text);
 
     // The endpoint key when url points into an unset endpoint's marker origin.
     static std::optional<std::string> UnsetEndpointOf(const std::string& url);

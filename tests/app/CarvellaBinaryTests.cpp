@@ -100,6 +100,30 @@ TEST_F(BinaryTest, BadOptionsExitNonZeroWithAMessage) {
     EXPECT_THAT(list.Err, HasSubstr("must be a JSON object"));
 }
 
+TEST_F(BinaryTest, BadSettingIsOneLineAtStartNamingTheKeyAndNeverThePassword) {
+    const std::string secret = "https://bob:hunter2@stats.example.com";
+    std::ofstream(Dir("settings.json")) << R"({"stats_endpoint": ")" << secret << R"("})";
+    Outcome file = Run("--headless --seconds 0.1 --data-dir '" + Dir("data").string() + "' --settings '" +
+                       Dir("settings.json").string() + "'");
+    EXPECT_EQ(file.ExitCode, 1);
+    EXPECT_EQ(file.Err,
+              "carvella: Setting 'stats_endpoint' in " + Dir("settings.json").string() +
+                  " is not a valid origin ('https://***@stats.example.com'): user information is not "
+                  "allowed\n");
+
+    // From the environment it is a warning, and the game runs with that endpoint offline.
+    Outcome environment = Run("--headless --seconds 0.1 --data-dir '" + Dir("data").string() + "'",
+                              "CARVELLA_STATS_ENDPOINT='" + secret + "' CARVELLA_VEXIL_ENDPOINT=ftp://logs ");
+    EXPECT_EQ(environment.ExitCode, 0) << environment.Err;
+    EXPECT_THAT(environment.Err,
+                HasSubstr("Setting 'stats_endpoint' from CARVELLA_STATS_ENDPOINT is not a valid "
+                          "origin ('https://***@stats.example.com'): user information is not "
+                          "allowed; the endpoint stays offline"));
+    EXPECT_THAT(environment.Err, HasSubstr("Setting 'vexil_endpoint' from CARVELLA_VEXIL_ENDPOINT"));
+    EXPECT_THAT(environment.Err, Not(HasSubstr("hunter2")));
+    EXPECT_THAT(environment.Err, Not(HasSubstr("[Error]")));
+}
+
 TEST_F(BinaryTest, PrefsPrintsEveryKeyAsOneJsonObject) {
     EXPECT_EQ(Run("prefs --data-dir '" + Dir("empty").string() + "'").Out, "{}\n");
     {

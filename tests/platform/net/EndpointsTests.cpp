@@ -78,6 +78,26 @@ TEST(EndpointsTest, InvalidOriginIsLoggedOnceAndTreatedAsUnset) {
     EXPECT_NE(errors[0].find("path"), std::string::npos) << errors[0];
 }
 
+TEST(EndpointsTest, UserInformationNeverReachesAMessage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://bob:hunter2@host.example.com", "https://***@host.example.com"},
+        {"http://a@b@host:8080/path@x", "http://***@host:8080/path@x"},
+        {"bob:hunter2@host", "***@host"},
+        {"https://host.example.com/x@y", "https://host.example.com/x@y"},
+        {"", ""}};
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(Endpoints::WithoutUserInfo(text), shown) << text;
+    }
+    vanta::Settings settings(R"({"stats_endpoint": "https://bob:hunter2@stats.example.com"})", "");
+    vanta::ScopedSettings installed(settings);
+    std::vector<std::string> logged;
+    vanta::testing::LogCapture capture(
+        [&](const std::string& message, vanta::LogType) { logged.push_back(message); });
+    EXPECT_EQ(Endpoints::Origin("stats_endpoint"), "unset://stats_endpoint");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].find("hunter2"), std::string::npos) << logged[0];
+}
+
 TEST(EndpointsTest, RequestToAnUnsetEndpointFailsOnTheNextPollWithoutTheNetwork) {
     vanta::WebRequestDriver driver;
     vanta::ScopedWebRequestDriver installedDriver(driver);

@@ -1,0 +1,11 @@
+#pragma once
+// Every setting the game reads is checked once at start, so a mistake shows at once and by name
+// rather than when a request first needs the value.
+#include "platform/core/Settings.h"
+
+#include <string>
+
+// A bad value from the settings file throws FormatError naming the key and the file. A bad value
+// from the environment is one warning, and the key is dropped, so its endpoint stays offline.
+// No message quotes user information (a password in an origin, say).
+void CheckSettings(vanta::Settings& settings, const std::string& settingsFile);
