@@ -57,6 +57,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.Headless = true;
         } else if (argument == "--settings") {
             line.SettingsFile = value(argument);
+        } else if (argument == "--assets") {
+            line.AssetsDir = value(argument);
         } else if (argument == "--autoplay") {
             line.Autoplay = true;
         } else if (argument == "--script") {
@@ -80,6 +82,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 
 const char* CommandLine::Usage() {
     return "usage: carvella [--headless] [--data-dir DIR] [--settings FILE] [--script FILE|-] [--seconds S]\n"
-           "                [--screen WxH] [--autoplay]\n"
+           "                [--screen WxH] [--autoplay] [--assets DIR]\n"
            "       carvella prefs [--data-dir DIR]\n";
 }

@@ -11,6 +11,8 @@ struct CommandLine {
     bool Headless = false;
     bool Autoplay = false;
     std::optional<std::filesystem::path> DataDir;
+    // Scenes, templates and the built-in configuration; the game's own assets when not given.
+    std::optional<std::filesystem::path> AssetsDir;
     std::optional<std::filesystem::path> SettingsFile;
     // "-" reads the script from standard input.
     std::optional<std::string> ScriptFile;

@@ -23,7 +23,7 @@ void CheckSettings(vanta::Settings& settings, const std::string& settingsFile) {
             settings.Drop(key);
             continue;
         }
-        throw vanta::FormatError("Setting '" + std::string(key) + "' in " + settingsFile + " is not a valid origin ('" +
-                                 shown + "'): " + validation.Problem);
+        throw vanta::FormatError("Setting '" + std::string(key) + "' in " + settingsFile +
+                                 " is not a valid origin ('" + shown + "'): " + validation.Problem);
     }
 }

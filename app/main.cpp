@@ -42,14 +42,28 @@ bool HasScreenshot(const std::vector<ScriptCommand>& script) {
                        [](const ScriptCommand& c) { return c.What == ScriptCommand::Kind::Screenshot; });
 }
 
-std::filesystem::path DataDirectory(const CommandLine& line) {
-    return line.DataDir ? *line.DataDir : vanta::Application::DefaultDataPath("carvella");
+// The data directory, made when missing; a path that is something else is said so plainly.
+std::filesystem::path DataDirectory(const CommandLine& line, bool create) {
+    std::filesystem::path directory =
+        line.DataDir ? *line.DataDir : vanta::Application::DefaultDataPath("carvella");
+    std::error_code error;
+    if (std::filesystem::exists(directory, error) && !std::filesystem::is_directory(directory, error)) {
+        throw vanta::IOError("The data directory " + directory.string() + " is not a directory.");
+    }
+    if (create) {
+        std::filesystem::create_directories(directory, error);
+        if (error) {
+            throw vanta::IOError("Cannot create the data directory " + directory.string() + ": " +
+                                 error.message());
+        }
+    }
+    return directory;
 }
 
 // A listing changes nothing: a damaged store is reported (exit 1) and left where it is.
 int PrintPrefs(const CommandLine& line) {
     nlohmann::json all = nlohmann::json::object();
-    for (const auto& entry : vanta::KeyValueStore::ReadEntries(DataDirectory(line))) {
+    for (const auto& entry : vanta::KeyValueStore::ReadEntries(DataDirectory(line, false))) {
         std::visit([&](const auto& value) { all[entry.Key] = value; }, entry.Value);
     }
     // Bytes that are not UTF-8 print as U+FFFD rather than failing the whole listing.
@@ -61,11 +75,16 @@ int RunGame(CommandLine line) {
     // Read first, so that a bad script stops before the game starts.
     std::optional<std::vector<ScriptCommand>> script;
     if (line.ScriptFile) {
-        script = Script::Load(*line.ScriptFile);
+        try {
+            script = Script::Load(*line.ScriptFile);
+        } catch (const ScriptError& error) {
+            // The same form as a line that fails while the script runs.
+            vanta::ConsoleLog::LogError(error.what());
+            return 1;
+        }
     }
     vanta::Application::SetInfo({"Carvella", CARVELLA_VERSION});
-    std::filesystem::path dataDir = DataDirectory(line);
-    std::filesystem::create_directories(dataDir);
+    std::filesystem::path dataDir = DataDirectory(line, true);
     vanta::Application::SetPersistentDataPath(dataDir);
     vanta::Settings settings = line.SettingsFile
                                    ? vanta::Settings::FromFile(line.SettingsFile->string(), "CARVELLA_")
@@ -108,7 +127,7 @@ int RunGame(CommandLine line) {
         }
     }
     vanta::EngineOptions options;
-    options.AssetsDirectory = CARVELLA_ASSETS_DIR;
+    options.AssetsDirectory = line.AssetsDir ? *line.AssetsDir : std::filesystem::path(CARVELLA_ASSETS_DIR);
     options.Front = front;
     options.UseVirtualClock = !window;
     // Before the engine, so that it outlives the services that register commands with it.
@@ -162,6 +181,16 @@ int RunGame(CommandLine line) {
     }
 
     engine.LoadScene(FirstScene);
+    // The first scene is built in the first frame; without it there is no game to run.
+    bool firstSceneFailed = false;
+    engine.AddFrameHook(vanta::FrameStage::Input, [&engine, &firstSceneFailed] {
+        if (engine.FrameCount() == 1 && engine.ActiveScene().Name() != FirstScene) {
+            firstSceneFailed = true;
+            vanta::ConsoleLog::LogError(std::string("The first scene ") + FirstScene +
+                                        " could not be built; the game stops.");
+            engine.RequestQuit();
+        }
+    });
     std::optional<vanta::TimeSpan> limit;
     if (line.Seconds) {
         limit = vanta::TimeSpan::FromSeconds(*line.Seconds);
@@ -172,7 +201,7 @@ int RunGame(CommandLine line) {
                   << " s of play; level model: " << vanta::Prefs::GetString("LevelModel", "{}")
                   << "; screenshots in " << dataDir.string() << '\n';
     }
-    return driver && driver->Error() ? 1 : 0;
+    return firstSceneFailed || (driver && driver->Error()) ? 1 : 0;
 }
 
 } // namespace

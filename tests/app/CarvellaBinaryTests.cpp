@@ -179,15 +179,39 @@ TEST_F(BinaryTest, BadScriptLinesExitNonZeroNamingTheLine) {
         {"wait 0.2\npress Canvas/NoSuchButton\nquit\n",
          "script:2: press Canvas/NoSuchButton: There is no object"},
     };
+    // Read before the game starts or met while it runs, a bad line reads the same.
     for (const auto& [script, message] : scripts) {
         SCOPED_TRACE(script);
         Outcome run = RunScript(script);
-        EXPECT_NE(run.ExitCode, 0);
-        EXPECT_THAT(run.Err, HasSubstr(message));
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_THAT(run.Err, HasSubstr("[Error] " + message));
     }
     Outcome missing = Run("--headless --script '" + Dir("none.txt").string() + "'");
-    EXPECT_NE(missing.ExitCode, 0);
-    EXPECT_THAT(missing.Err, HasSubstr("Cannot read the script"));
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_THAT(missing.Err, HasSubstr("[Error] Cannot read the script"));
+}
+
+TEST_F(BinaryTest, FirstSceneThatCannotBeBuiltStopsTheRunWithTheLoadersMessage) {
+    std::filesystem::create_directories(Dir("assets") / "scenes");
+    std::ofstream(Dir("assets") / "scenes" / "LobbyScene.json")
+        << R"({"name": "LobbyScene", "objects": [{"name": "Box", "components": [{"type": "NoSuchComponent"}]}]})";
+    Outcome run = Run("--headless --seconds 5 --data-dir '" + Dir("data").string() + "' --assets '" +
+                      Dir("assets").string() + "'");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Err, HasSubstr("NoSuchComponent"));
+    EXPECT_THAT(run.Err, HasSubstr("[Error] The first scene LobbyScene could not be built; the game stops."));
+}
+
+TEST_F(BinaryTest, DataDirectoryThatIsAFileIsSaidSoPlainly) {
+    std::ofstream(Dir("file")) << "not a directory";
+    const std::string expected =
+        "carvella: The data directory " + Dir("file").string() + " is not a directory.\n";
+    for (const std::string command : {"--headless --seconds 0.1", "prefs"}) {
+        SCOPED_TRACE(command);
+        Outcome run = Run(command + " --data-dir '" + Dir("file").string() + "'");
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, expected);
+    }
 }
 
 TEST_F(BinaryTest, SecondsStopTheGameAndAScriptEndStopsItWithoutThem) {
