@@ -1,6 +1,7 @@
 #include "sdk/http/HttpLogger.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/LogQuote.h"
 #include "platform/core/Utf.h"
 #include "sdk/http/HttpUtils.h"
 #include "sdk/logging/LogManager.h"
@@ -25,7 +26,7 @@ std::string AbsoluteText(const vanta::Uri& uri) {
 std::string ResponsePart(const HttpResponsePtr& response, bool shouldSuppressBody,
                          std::int32_t maxResponseLength) {
     if (!response->Success()) {
-        return "ERROR: " + HttpUtils::HttpErrorMessage(response).value_or("");
+        return "ERROR: " + vanta::QuoteForLog(HttpUtils::HttpErrorMessage(response).value_or(""));
     }
     if (!response->Body) {
         return "DATA(Empty. Length=0)";
@@ -41,7 +42,7 @@ std::string ResponsePart(const HttpResponsePtr& response, bool shouldSuppressBod
     if (maxResponseLength < 0 || length > static_cast<std::size_t>(maxResponseLength) || shouldSuppressBody) {
         return "DATA(Log suppressed. Length=" + std::to_string(length) + ")";
     }
-    return "DATA : " + HttpLogger::RemoveLineBreaksAndSpaceRuns(text);
+    return "DATA : " + vanta::QuoteForLog(HttpLogger::RemoveLineBreaksAndSpaceRuns(text));
 }
 
 } // namespace
@@ -51,7 +52,7 @@ void HttpLogger::LogRequest(const HttpRequestPtr& request) {
         throw vanta::ArgumentNullError("request");
     }
     Write(AbsoluteText(request->Uri) + " " + request->Method + ": " +
-          HttpUtils::AsyncContentAsText(request).value_or(""));
+          vanta::QuoteForLog(HttpUtils::AsyncContentAsText(request).value_or("")));
 }
 
 void HttpLogger::LogResponse(const zelotasks::IZeloTaskPtr<HttpResponsePtr>& responseTask,

@@ -1,6 +1,7 @@
 #include "HttpTestSupport.h"
 #include "ScriptedManager.h"
 
+#include "platform/core/LogQuote.h"
 #include "sdk/http/HttpLogger.h"
 #include "sdk/http/VantaHttpConnection.h"
 #include "sdk/http/VantaHttpConnectionWithLogging.h"
@@ -48,6 +49,20 @@ TEST_F(HttpLoggingTest, WritesTheRequestLineAtOnceAndTheResponseLineOnResolve) {
     // The decorator hands back the decorated task itself.
     EXPECT_EQ(task, _scripted->Registrations[0].Source.ResultTask());
     EXPECT_EQ(_scripted->Registrations[0].Request, request);
+}
+
+TEST_F(HttpLoggingTest, LongBodiesAreCutToTheQuoteLimitWithTheirLength) {
+    const std::string body(100000, 'b');
+    auto request = MakeRequest("POST", "http://h/up");
+    request->Body = HttpBody::FromText(body);
+    _logging.RegisterRequest(request, {});
+    _scripted->Resolve(0, TextResponse(request, 200, std::string(50000, 'r')));
+    ASSERT_EQ(_log.Lines().size(), 2u);
+    const std::string cut = "... (cut; ";
+    EXPECT_EQ(_log.Lines()[0].Message, "http://h/up POST: " + std::string(vanta::LogQuoteLimit, 'b') + cut +
+                                           "100000 characters in all)");
+    EXPECT_EQ(_log.Lines()[1].Message, "http://h/up DATA : " + std::string(vanta::LogQuoteLimit, 'r') + cut +
+                                           "50000 characters in all)");
 }
 
 TEST_F(HttpLoggingTest, UserInfoAndFragmentStayOutOfTheLog) {
