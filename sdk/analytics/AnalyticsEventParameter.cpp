@@ -67,14 +67,18 @@ const AnalyticsEventParameter& AnalyticsEventParameters::at(std::string_view key
                                   "' was not present in the dictionary.");
 }
 
-void AnalyticsEventParameters::Put(AnalyticsEventParameter parameter) {
+bool AnalyticsEventParameters::Put(AnalyticsEventParameter&& parameter, bool canReplace) {
     for (auto& existing : _items) {
         if (existing.Key == parameter.Key) {
+            if (!canReplace) {
+                return false;
+            }
             existing = std::move(parameter);
-            return;
+            return true;
         }
     }
     _items.push_back(std::move(parameter));
+    return true;
 }
 
 } // namespace korvane::tessel::analyticssystem

@@ -54,8 +54,10 @@ public:
     // KeyNotFoundError when the key is not there.
     const AnalyticsEventParameter& at(std::string_view key) const;
 
-    // Appends the parameter, or replaces the one with its key in place.
-    void Put(AnalyticsEventParameter parameter);
+    // Appends the parameter, or replaces the one with its key in place when canReplace. Returns
+    // false, leaving both untouched, when the key is there and may not be replaced.
+    bool Put(AnalyticsEventParameter&& parameter, bool canReplace = true);
+    void Reserve(std::size_t count) { _items.reserve(count); }
 
 private:
     std::vector<AnalyticsEventParameter> _items;

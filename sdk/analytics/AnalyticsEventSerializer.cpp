@@ -12,10 +12,24 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789abcdef";
 
+bool NeedsCare(unsigned char c) {
+    return c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+}
+
 // The inside of a JSON string with the standard escapes; malformed UTF-8 is written as U+FFFD.
 void AppendEscaped(std::string& out, std::string_view text) {
     std::size_t position = 0;
     while (position < text.size()) {
+        // Plain runs go in one piece.
+        std::size_t run = position;
+        while (run < text.size() && !NeedsCare(static_cast<unsigned char>(text[run]))) {
+            ++run;
+        }
+        out.append(text.data() + position, run - position);
+        position = run;
+        if (position == text.size()) {
+            break;
+        }
         const auto c = static_cast<unsigned char>(text[position]);
         if (c >= 0x80) {
             const std::size_t start = position;
@@ -51,13 +65,9 @@ void AppendEscaped(std::string& out, std::string_view text) {
             out += "\\t";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += HexDigits[c >> 4];
-                out += HexDigits[c & 0xF];
-            } else {
-                out += static_cast<char>(c);
-            }
+            out += "\\u00";
+            out += HexDigits[c >> 4];
+            out += HexDigits[c & 0xF];
         }
     }
 }
@@ -102,12 +112,23 @@ void AppendValue(std::string& out, const AnalyticsEventValue& value) {
         value.Data);
 }
 
+bool SameJoinedKey(const AnalyticsEventParameter& a, const AnalyticsEventParameter& b) {
+    // Compares a.Key + a.Postfix with b.Key + b.Postfix (of equal lengths) without building either.
+    const AnalyticsEventParameter& shorter = a.Key.size() <= b.Key.size() ? a : b;
+    const AnalyticsEventParameter& longer = &shorter == &a ? b : a;
+    const std::string_view longKey = longer.Key;
+    const std::size_t split = shorter.Key.size();
+    return longKey.substr(0, split) == shorter.Key &&
+           longKey.substr(split) == std::string_view(shorter.Postfix).substr(0, longKey.size() - split) &&
+           std::string_view(shorter.Postfix).substr(longKey.size() - split) == longer.Postfix;
+}
+
 // Keys are unique within the event, so joined keys can only collide when their lengths agree.
 void CheckJoinedKeysUnique(const AnalyticsEventParameters& parameters) {
     for (auto a = parameters.begin(); a != parameters.end(); ++a) {
         const std::size_t length = a->Key.size() + a->Postfix.size();
         for (auto b = parameters.begin(); b != a; ++b) {
-            if (b->Key.size() + b->Postfix.size() == length && b->Key + b->Postfix == a->Key + a->Postfix) {
+            if (b->Key.size() + b->Postfix.size() == length && SameJoinedKey(*a, *b)) {
                 throw vanta::ArgumentError(
                     "An item with the same key has already been added. Key: " + a->Key + a->Postfix);
             }

@@ -46,6 +46,13 @@ constexpr std::array<std::string_view, 4> LongArrayPostfixes{
 constexpr std::array<std::string_view, 4> StringArrayPostfixes{
     C::ArrayProjectDictionary8Postfix, C::ArrayProjectDictionary16Postfix, C::ArrayTypeDictionary8Postfix,
     C::ArrayTypeDictionary16Postfix};
+// Sorted, for a search that compares views only.
+constexpr std::array<std::string_view, 19> SortedSpecialNames{
+    "age",      "amount", "count", "currency_hard", "currency_soft", "date", "email",
+    "env",      "ip",     "level", "partner",       "pay",           "sex",  "site",
+    "solvency", "subenv", "uid",   "value",         "visits"};
+static_assert(std::is_sorted(SortedSpecialNames.begin(), SortedSpecialNames.end()));
+
 constexpr std::array<std::string_view, 4> StringArrayKindNames{"arrpd8", "arrpd16", "arrtd8", "arrtd16"};
 
 struct ReservedName {
@@ -166,7 +173,7 @@ void AnalyticsValidationRules::ValidateSpecialEventParameterKey(std::string_view
         lowered = ToLowerInvariant(eventParameter);
         name = lowered;
     }
-    if (SpecialParameterNames().contains(name)) {
+    if (std::binary_search(SortedSpecialNames.begin(), SortedSpecialNames.end(), name)) {
         throw AnalyticsWrongUseSpecialParameterNameException(
             "Attempt to use a special event parameter " + std::string(eventParameter) + " for event " +
             std::string(eventType) +

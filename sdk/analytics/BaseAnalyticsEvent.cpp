@@ -10,6 +10,8 @@ BaseAnalyticsEvent::BaseAnalyticsEvent(std::string type) : _eventType(std::move(
     if (_eventType.empty()) {
         throw vanta::ArgumentNullError("type can not be null or emprty!");
     }
+    // Room for what a typical event ends with: its own, the required and the common parameters.
+    _eventParameters.Reserve(16);
     _eventParameters.Put({std::string(AnalyticsConstants::TypeKey), _eventType, ""});
     _eventParameters.Put({std::string(AnalyticsConstants::StatVersionKey),
                           std::string(AnalyticsConstants::StatVersionValue), ""});
@@ -28,12 +30,11 @@ void BaseAnalyticsEvent::AddRAWEventParameter(std::string key, AnalyticsEventVal
     if (key.empty()) {
         throw vanta::ArgumentNullError("key can not be null or emprty!");
     }
-    if (!canOverride) {
-        if (const auto* existing = _eventParameters.Find(key)) {
-            throw AnalyticsEventParameterAlreadyExistsException(key, existing->ToString());
-        }
+    AnalyticsEventParameter parameter(std::move(key), std::move(value), std::move(postfix));
+    if (!_eventParameters.Put(std::move(parameter), canOverride)) {
+        throw AnalyticsEventParameterAlreadyExistsException(parameter.Key,
+                                                            _eventParameters.at(parameter.Key).ToString());
     }
-    _eventParameters.Put({std::move(key), std::move(value), std::move(postfix)});
 }
 
 } // namespace korvane::tessel::analyticssystem

@@ -84,6 +84,10 @@ TEST(AnalyticsEventSerializerTest, KeysJoinTheirPostfixesAndValuesKeepTheirKinds
     BareEvent clash({{"a/b", "1", ""}, {"a", "2", "/b"}});
     EXPECT_EQ(RaisedMessage<vanta::ArgumentError>([&] { AnalyticsEventSerializer::SerializeEvent(clash); }),
               "An item with the same key has already been added. Key: a/b");
+    BareEvent splitElsewhere({{"a", "1", "/b/c"}, {"a/b", "2", "/c"}});
+    EXPECT_THROW(AnalyticsEventSerializer::SerializeEvent(splitElsewhere), vanta::ArgumentError);
+    BareEvent sameLength({{"ab", "1", "/c"}, {"a", "2", "/bd"}});
+    EXPECT_EQ(AnalyticsEventSerializer::SerializeEvent(sameLength), R"({"ab/c":"1","a/bd":"2"})");
 }
 
 TEST(AnalyticsConfigTest, ArgumentsAreCheckedInOrderAndDefaultsComeFromTheApplication) {

@@ -17,8 +17,9 @@ class NullBackend : public IVexilBackend {
 public:
     std::string LastBody;
     std::vector<char32_t> GetFrobiddenSymbols() const override { return {}; }
-    zelotasks::IZeloTaskPtr<> Send(const std::string&, const std::string& logBody, const std::optional<std::string>&,
-                                   const std::optional<std::string>&, const std::optional<std::string>&) override {
+    zelotasks::IZeloTaskPtr<> Send(const std::string&, const std::string& logBody,
+                                   const std::optional<std::string>&, const std::optional<std::string>&,
+                                   const std::optional<std::string>&) override {
         LastBody = logBody;
         return nullptr;
     }

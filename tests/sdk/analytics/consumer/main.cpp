@@ -19,9 +19,10 @@ int main() {
                            AnalyticsConstants::MoneyPrecisions::CountSymbolsAfterDot_1);
     auto config = std::make_shared<AnalyticsConfig>(AnalyticsConstants::StatsSendEndpointProd(), "Consumer",
                                                     "Desktop", "1.0", true, 1000);
-    AnalyticsManager manager(
-        config, std::make_shared<ZeloAnalyticsBackend>(config, std::make_shared<network::VantaHttpConnection>()));
+    AnalyticsManager manager(config, std::make_shared<ZeloAnalyticsBackend>(
+                                         config, std::make_shared<network::VantaHttpConnection>()));
     auto task = manager.SendEvent(evt);
-    std::cout << AnalyticsEventSerializer::SerializeEvent(*evt) << "\n" << vanta::ErrorMessage(task->Error()) << "\n";
+    std::cout << AnalyticsEventSerializer::SerializeEvent(*evt) << "\n"
+              << vanta::ErrorMessage(task->Error()) << "\n";
     return task->Status() == zelotasks::ZeloTaskStatus::Rejected ? 0 : 1;
 }
