@@ -1,0 +1,7 @@
+#pragma once
+
+// Starts the social-network SDK once per run.
+class FBService {
+public:
+    FBService();
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/core/DateTime.h"
+#include "services/ApplicationUpdatedService.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Counts sessions across starts and pauses. A session begins at every start and at every resume
+// after a pause of more than 90 seconds; the end of the one before is reported first.
+class SessionWatcher {
+public:
+    static constexpr const char* SessionIdKey = "SessionIdKey";
+    static constexpr const char* LastVisitStartedKey = "LastVisitStarted";
+    static constexpr const char* LastPausedKey = "LastPaused";
+    // A pause longer than this (strictly) ends the session.
+    static constexpr std::int64_t MaxPauseSeconds = 90;
+
+    // (session that ended, its end, its length in whole seconds)
+    using PrevSessionEnd = std::function<void(int sessionId, vanta::DateTime sessionEndTime, int duration)>;
+    // (new session, end of the previous visit)
+    using NewSessionStart = std::function<void(int sessionId, vanta::DateTime lastVisit)>;
+
+    // Restores the stored state and starts a new session, reporting both callbacks once.
+    SessionWatcher(PrevSessionEnd sendPrevSessionEnd, NewSessionStart sendNewSessionStart,
+                   const ApplicationUpdatedService& applicationUpdatedService);
+
+    void IncrementSession();
+    void Pause();
+    void Resume();
+
+    int SessionId() const { return _sessionId; }
+    vanta::DateTime LastVisit() const { return _lastVisit; }
+
+    // A stored time: decimal Unix seconds; nothing when absent or not a whole number.
+    static std::optional<vanta::DateTime> ReadTime(const std::string& key);
+    static void WriteTime(const std::string& key, const vanta::DateTime& time);
+
+private:
+    PrevSessionEnd _prevSessionEnd;
+    NewSessionStart _newSessionStart;
+    int _sessionId = 0;
+    vanta::DateTime _lastVisit;
+    vanta::DateTime _sessionStartTime;
+    vanta::DateTime _lastPausedTime;
+};

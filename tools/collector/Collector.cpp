@@ -1,0 +1,82 @@
+#include "tools/collector/Collector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <sstream>
+
+namespace collector {
+
+namespace {
+
+// cpp-httplib adds these to the request's headers itself; they were never sent.
+bool IsAddedByServer(const std::string& name) {
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+} // namespace
+
+Collector::Collector(CollectorOptions options) : _options(std::move(options)) {
+    _record.open(_options.RecordFile, std::ios::app);
+    if (!_record) {
+        throw std::runtime_error("cannot write " + _options.RecordFile.string());
+    }
+    _server.set_payload_max_length(MaxBodyBytes);
+    // The document is read on every request, so an edit shows at the game's next download.
+    auto serveConfig = [this](const httplib::Request&, httplib::Response& response) {
+        std::ifstream in(_options.ConfigDocument, std::ios::binary);
+        if (!in) {
+            response.status = 500;
+            response.set_content("cannot read " + _options.ConfigDocument.string(), "text/plain");
+            return;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        response.set_content(text.str(), "application/json; charset=utf-8");
+    };
+    _server.Get("/getconfig", serveConfig);
+    _server.Get("/prodconfig/download/", serveConfig);
+    auto accept = [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("OK", "text/plain");
+    };
+    _server.Post("/event", accept);
+    _server.Post("/addlog", accept);
+    // Runs once for every request, answered or not.
+    _server.set_logger([this](const httplib::Request& request, const httplib::Response&) { Record(request); });
+}
+
+int Collector::Bind(int port) {
+    return port == 0 ? _server.bind_to_any_port("127.0.0.1") : (_server.bind_to_port("127.0.0.1", port) ? port : -1);
+}
+
+void Collector::Listen() {
+    _server.listen_after_bind();
+}
+
+void Collector::Stop() {
+    _server.stop();
+}
+
+std::string Collector::RecordLine(const httplib::Request& request) {
+    nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : request.headers) {
+        if (IsAddedByServer(name)) {
+            continue;
+        }
+        auto& slot = headers[name];
+        slot = slot.is_null() ? value : slot.get<std::string>() + ", " + value;
+    }
+    const nlohmann::ordered_json line = {
+        {"method", request.method}, {"path", request.target}, {"headers", headers}, {"body", request.body}};
+    // A body that is not UTF-8 is recorded with U+FFFD rather than dropped.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void Collector::Record(const httplib::Request& request) {
+    const std::string line = RecordLine(request);
+    std::lock_guard lock(_recordMutex);
+    // Flushed per line, so a reader sees each request as soon as it was answered.
+    _record << line << '\n' << std::flush;
+}
+
+} // namespace collector
