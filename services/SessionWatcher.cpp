@@ -1,6 +1,7 @@
 #include "services/SessionWatcher.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
 #include "platform/store/Prefs.h"
 #include "sdk/utils/DateTimeExtensions.h"
 
@@ -42,13 +43,15 @@ void SessionWatcher::IncrementSession() {
     if (!start) {
         // Only a damaged store lacks it: the session's start is unknown, so it is reported as
         // ending where it began rather than with an invented length.
-        vanta::ConsoleLog::LogWarning(std::string("Session start \"") + LastVisitStartedKey +
-                                      "\" is missing or not a number; the ended session is reported with duration 0");
+        vanta::ConsoleLog::LogWarning(
+            std::string("Session start \"") + LastVisitStartedKey +
+            "\" is missing or not a number; the ended session is reported with duration 0");
         start = _lastVisit;
     }
     // A clock set back makes the stored start later than the end; a length is never negative.
     const std::int64_t seconds = (_lastVisit - *start).Ticks() / vanta::TimeSpan::TicksPerSecond;
-    const int duration = static_cast<int>(std::clamp<std::int64_t>(seconds, 0, std::numeric_limits<int>::max()));
+    const int duration =
+        static_cast<int>(std::clamp<std::int64_t>(seconds, 0, std::numeric_limits<int>::max()));
     _prevSessionEnd(_sessionId, _lastVisit, duration);
 
     _sessionStartTime = vanta::DateTime::UtcNow();
@@ -62,6 +65,8 @@ void SessionWatcher::IncrementSession() {
 void SessionWatcher::Pause() {
     _lastPausedTime = vanta::DateTime::UtcNow();
     WriteTime(LastPausedKey, _lastPausedTime);
+    // A paused game is often ended without warning; the next start reads this as the last visit.
+    vanta::Prefs::Save();
 }
 
 void SessionWatcher::Resume() {

@@ -26,6 +26,7 @@ public:
                    const ApplicationUpdatedService& applicationUpdatedService);
 
     void IncrementSession();
+    // Stores the pause durably: a paused game may be ended without warning.
     void Pause();
     void Resume();
 

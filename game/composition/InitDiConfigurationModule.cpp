@@ -1,13 +1,21 @@
 #include "game/composition/InitDiConfigurationModule.h"
 
+#include "game/composition/CancelationTokensHolder.h"
+#include "game/composition/ISceneletEvents.h"
 #include "game/models/CoinsModel.h"
 #include "game/models/GameSettingsModel.h"
 #include "game/models/LevelModel.h"
 #include "game/models/meta/ChestsModel.h"
 #include "game/models/meta/PeriodicGiftModel.h"
 #include "game/models/meta/SkinsModel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "services/ApplicationUpdatedService.h"
+#include "services/FBService.h"
+#include "services/FPSCounterService.h"
 #include "services/RemoteConfigsService.h"
+#include "services/StatService.h"
+#include "services/VexilService.h"
 
 void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
     builder.Register<ApplicationUpdatedService>().Singleton();
@@ -22,8 +30,39 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
         [](ChestsModel& model) { model.Load(); });
     builder.Register<PeriodicGiftModel, RemoteConfigsService, CoinsModel, SkinsModel>().Singleton().OnCreated(
         [](PeriodicGiftModel& model) { model.Load(); });
+
+    // Made on first request (the statistics service's, at start-up), so configuring needs no running
+    // engine. Its object owns it and keeps itself across scene loads; the container only hands it out.
+    builder
+        .Register<FPSCounterService>([](vanta::ResolveContext&) {
+            auto& counter = vanta::CreateObject("FPS_Counter").AddComponent<FPSCounterService>();
+            return std::shared_ptr<FPSCounterService>(std::shared_ptr<FPSCounterService>(), &counter);
+        })
+        .Singleton();
+
+    builder.Register<FBService>().Singleton();
+    builder.Register<VexilService>().Singleton();
+    // The statistics service is kept ignorant of the composition types: its collaborators are
+    // looked up here, in the order it needs them.
+    builder
+        .Register<StatService>([](vanta::ResolveContext& context) {
+            auto applicationUpdated = context.Resolve<ApplicationUpdatedService>();
+            auto vexil = context.Resolve<VexilService>();
+            auto tokens = context.Resolve<CancelationTokensHolder>();
+            auto sceneletEvents = context.Resolve<ISceneletEvents>();
+            auto fpsCounter = context.Resolve<FPSCounterService>();
+            return std::make_shared<StatService>(applicationUpdated, vexil, tokens->GlobalToken(),
+                                                 sceneletEvents->OnApplicationPauseEvent(),
+                                                 sceneletEvents->OnApplicationResumeEvent(),
+                                                 vanta::Handle<FPSCounterService>(fpsCounter.get()));
+        })
+        .Singleton();
 }
 
 void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& container) {
-    // Services that must exist before anything asks for them are resolved here, in start-up order.
+    container.Resolve<FBService>();
+    // Creating the statistics service sends the session events, and creates the log forwarding
+    // service it needs first.
+    container.Resolve<StatService>();
+    container.Resolve<VexilService>();
 }

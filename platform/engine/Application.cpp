@@ -26,6 +26,7 @@ namespace {
 struct State {
     ApplicationInfo Info;
     std::optional<bool> DevelopmentOverride;
+    std::optional<NetworkReachability> ReachabilityOverride;
     std::filesystem::path DataPath;
     std::filesystem::path DeviceIdPath;
     std::string DeviceId;
@@ -168,6 +169,9 @@ std::string Application::DeviceUniqueIdentifier() {
 }
 
 NetworkReachability Application::InternetReachability() {
+    if (Shared().ReachabilityOverride) {
+        return *Shared().ReachabilityOverride;
+    }
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
         return NetworkReachability::NotReachable;
@@ -182,6 +186,10 @@ NetworkReachability Application::InternetReachability() {
     }
     freeifaddrs(interfaces);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Application::OverrideInternetReachability(std::optional<NetworkReachability> value) {
+    Shared().ReachabilityOverride = value;
 }
 
 bool Application::OpenURL(const std::string& url) {

@@ -41,8 +41,9 @@ public:
     // Generated once and kept in the data directory, so it is stable for the installation.
     static std::string DeviceUniqueIdentifier();
 
-    // Whether any network interface other than loopback is up.
+    // Whether any network interface other than loopback is up, unless a test overrides it.
     static NetworkReachability InternetReachability();
+    static void OverrideInternetReachability(std::optional<NetworkReachability> value);
     // Opens an http or https address in the system browser. Anything else is refused with an
     // error in the console log; returns whether the browser was started.
     static bool OpenURL(const std::string& url);

@@ -29,12 +29,15 @@ protected:
         std::filesystem::create_directories(Assets);
         vanta::Application::SetInfo({"Carvella", "1.0"});
         vanta::Application::OverrideDevelopmentBuild(true);
+        // The device id is kept in the data directory: the test's own, never the user's.
+        vanta::Application::SetPersistentDataPath(Assets);
         UseAssets(Assets);
     }
     ~ServicesTest() override {
         _engine.reset();
         vanta::Settings::SetCurrent(nullptr);
         vanta::Application::OverrideDevelopmentBuild(std::nullopt);
+        vanta::Application::SetPersistentDataPath({});
         std::filesystem::remove_all(Assets);
     }
 
@@ -49,6 +52,10 @@ protected:
         vanta::EngineOptions options;
         options.AssetsDirectory = directory;
         _engine = std::make_unique<vanta::Engine>(options);
+    }
+    // Frames of 1/60 s on the engine's virtual clock: delays, the work queue, components.
+    static void RunFor(double seconds) {
+        vanta::Engine::Current().RunFrames(static_cast<int>(seconds * 60 + 0.5));
     }
     void WriteBuiltInConfig(const std::string& text) { std::ofstream(Assets / "config.json") << text; }
     // Settings from a JSON object text; the prefix keeps the real environment out.

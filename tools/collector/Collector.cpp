@@ -42,11 +42,13 @@ Collector::Collector(CollectorOptions options) : _options(std::move(options)) {
     _server.Post("/event", accept);
     _server.Post("/addlog", accept);
     // Runs once for every request, answered or not.
-    _server.set_logger([this](const httplib::Request& request, const httplib::Response&) { Record(request); });
+    _server.set_logger(
+        [this](const httplib::Request& request, const httplib::Response&) { Record(request); });
 }
 
 int Collector::Bind(int port) {
-    return port == 0 ? _server.bind_to_any_port("127.0.0.1") : (_server.bind_to_port("127.0.0.1", port) ? port : -1);
+    return port == 0 ? _server.bind_to_any_port("127.0.0.1")
+                     : (_server.bind_to_port("127.0.0.1", port) ? port : -1);
 }
 
 void Collector::Listen() {

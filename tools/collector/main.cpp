@@ -1,4 +1,4 @@
-// collector [--port N] [--record FILE] [--config FILE]: see tools/collector/README.md.
+// collector [--port N] [--record FILE] [--config FILE]: see README.md, "the local collector".
 #include "tools/collector/Collector.h"
 
 #include <pthread.h>

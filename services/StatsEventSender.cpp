@@ -1,0 +1,206 @@
+#include "services/StatsEventSender.h"
+
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/DateTime.h"
+#include "platform/engine/Application.h"
+#include "platform/store/Prefs.h"
+#include "sdk/analytics/AnalyticsConstants.h"
+#include "sdk/http/VantaHttpConnection.h"
+#include "sdk/tasks/ZeloTaskAwaiter.h"
+#include "sdk/tasks/ZeloTasksUtilities.h"
+#include "sdk/utils/DateTimeExtensions.h"
+#include "services/StaticConfigs.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace korvane::tessel;
+using analyticssystem::AnalyticsConstants;
+using analyticssystem::ValidatedAnalyticsEvent;
+using zelotasks::IZeloTaskPtr;
+using zelotasks::ZeloTasksUtilities;
+
+namespace {
+
+constexpr int EmptyQueuePollMilliseconds = 300;
+constexpr int FailedSendPauseMilliseconds = 60000;
+constexpr int NextEntryMilliseconds = 100;
+
+// Set afresh by the analytics manager on every resend.
+bool IsRequiredParameter(const std::string& key) {
+    return key == AnalyticsConstants::ProjectKey || key == AnalyticsConstants::BuildVersionKey ||
+           key == AnalyticsConstants::EnvironmentKey;
+}
+
+SavedStatsEvents ParseQueue(const std::string& text) {
+    const nlohmann::json document = nlohmann::json::parse(text);
+    SavedStatsEvents queue;
+    for (const auto& event : document.at("Events")) {
+        StatEntry entry;
+        for (const auto& parameter : event.at("StatParamEntries")) {
+            entry.StatParamEntries.push_back({parameter.at("key").get<std::string>(),
+                                              parameter.at("date").get<std::string>(),
+                                              parameter.at("postfix").get<std::string>()});
+        }
+        queue.Events.push_back(std::move(entry));
+    }
+    return queue;
+}
+
+} // namespace
+
+StatsEventSender::StatsEventSender(std::vector<analyticssystem::CommonEventParameter> commonParameters,
+                                   vexil::IVexilManagerPtr, vanta::CancellationToken resendCancellationToken,
+                                   Options options)
+    : _httpSender(options.HttpSender ? std::move(options.HttpSender)
+                                     : std::make_shared<network::VantaHttpConnection>()),
+      _resendOfflineEvents(options.ResendOfflineEvents),
+      _resendLoopSource(vanta::CancellationTokenSource::CreateLinked({resendCancellationToken})) {
+    _config = std::make_shared<const analyticssystem::AnalyticsConfig>(
+        AnalyticsConstants::StatsSendEndpointProd(), StaticConfigs::StatProjectId,
+        AnalyticsConstants::GetEnvironmentByRuntimePlatform(vanta::Application::Platform()),
+        vanta::Application::Version(), /*zeroCodeIsSuccess=*/false, MaxBatchMessageLength);
+    auto backend = std::make_shared<analyticssystem::ZeloAnalyticsBackend>(_config, _httpSender);
+    _analiticsManager = std::make_shared<analyticssystem::AnalyticsManager>(_config, backend);
+    for (auto& step : commonParameters) {
+        _analiticsManager->CommonEventParameters().push_back(std::move(step));
+    }
+    vanta::ConsoleLog::Log("Init StatsEventSender");
+    if (_resendOfflineEvents) {
+        ZeloTasksUtilities::RethrowError(TryResendEvents(_resendLoopSource->Token()), true);
+    }
+}
+
+StatsEventSender::~StatsEventSender() {
+    // A loop woken by what follows sees that the sender is gone and stops.
+    *_alive = false;
+    _resendLoopSource->Cancel();
+    _httpSender->CancelAllRequests();
+}
+
+void StatsEventSender::SendEvent(const std::shared_ptr<ValidatedAnalyticsEvent>& analyticsEvent) {
+    analyticsEvent->AddStringParameter("user_status", "online",
+                                       ValidatedAnalyticsEvent::Rules::StringPostfixTypeLimit::Pd8, false);
+    if (_resendOfflineEvents) {
+        StoreForSending(analyticsEvent);
+        return;
+    }
+    // A failed send is neither logged nor retried.
+    _analiticsManager->SendEvent(analyticsEvent)->Fail([](const std::exception_ptr&) {});
+}
+
+void StatsEventSender::StoreForSending(const std::shared_ptr<ValidatedAnalyticsEvent>& event) {
+    // The event is stored complete, as the manager would send it, before any attempt: so it is
+    // neither lost when the game ends before the send, nor overtaken by a later event.
+    try {
+        event->SetRequiredParamerters(_config->Project(), _config->Environment(), _config->BuildVersion());
+        for (const auto& step : _analiticsManager->CommonEventParameters()) {
+            step(*event);
+        }
+    } catch (...) {
+        // Invalid for the server as it is: dropped, as the manager would drop it.
+        return;
+    }
+    AddNotSendedEntry(*event);
+}
+
+void StatsEventSender::AddNotSendedEntry(const analyticssystem::IAnalyticsEvent& analyticsEvent) {
+    StatEntry entry;
+    for (const auto& parameter : analyticsEvent.EventParameters()) {
+        entry.StatParamEntries.push_back({parameter.Key, parameter.Value.ToString(), parameter.Postfix});
+    }
+    SavedStatsEvents queue = ReadQueue();
+    queue.Events.push_back(std::move(entry));
+    WriteQueue(queue);
+}
+
+IZeloTaskPtr<> StatsEventSender::TryResendEvents(vanta::CancellationToken cancellationToken) {
+    const std::shared_ptr<bool> alive = _alive;
+    while (!cancellationToken.IsCancellationRequested()) {
+        SavedStatsEvents queue = ReadQueue();
+        if (queue.Events.empty() ||
+            vanta::Application::InternetReachability() == vanta::NetworkReachability::NotReachable) {
+            co_await ZeloTasksUtilities::Delay(EmptyQueuePollMilliseconds, cancellationToken);
+            continue;
+        }
+        // Oldest first, so that the server sees the events in the order they happened.
+        const StatEntry entry = queue.Events.front();
+        bool sent = true;
+        try {
+            co_await _analiticsManager->SendEvent(ResendEvent(entry));
+        } catch (...) {
+            sent = false;
+        }
+        if (!*alive) {
+            co_return;
+        }
+        if (sent) {
+            RemoveSent(entry);
+        } else {
+            co_await ZeloTasksUtilities::Delay(FailedSendPauseMilliseconds, cancellationToken);
+        }
+        co_await ZeloTasksUtilities::Delay(NextEntryMilliseconds, cancellationToken);
+    }
+}
+
+std::shared_ptr<analyticssystem::RawAnalitycsEvent> StatsEventSender::ResendEvent(const StatEntry& entry) {
+    auto event = std::make_shared<analyticssystem::RawAnalitycsEvent>("Resend");
+    for (const auto& parameter : entry.StatParamEntries) {
+        if (!IsRequiredParameter(parameter.key)) {
+            event->AddEventParameter(parameter.key, parameter.date, parameter.postfix, true);
+        }
+    }
+    return event;
+}
+
+void StatsEventSender::RemoveSent(const StatEntry& entry) {
+    SavedStatsEvents queue = ReadQueue();
+    if (queue.Events.empty() || !(queue.Events.front() == entry)) {
+        return;
+    }
+    queue.Events.erase(queue.Events.begin());
+    if (queue.Events.empty()) {
+        vanta::Prefs::DeleteKey(SAVED_NOTSENDED_STAT_EVENTS_KEY);
+        vanta::Prefs::Save();
+    } else {
+        WriteQueue(queue);
+    }
+}
+
+SavedStatsEvents StatsEventSender::ReadQueue() {
+    if (!vanta::Prefs::HasKey(SAVED_NOTSENDED_STAT_EVENTS_KEY)) {
+        return {};
+    }
+    const std::string text = vanta::Prefs::GetString(SAVED_NOTSENDED_STAT_EVENTS_KEY);
+    try {
+        return ParseQueue(text);
+    } catch (const std::exception& error) {
+        const std::string aside =
+            std::string(SAVED_NOTSENDED_STAT_EVENTS_KEY) + ".damaged-" +
+            std::to_string(utils::DateTimeExtensions::ToUnixTimestamp(vanta::DateTime::UtcNow()));
+        vanta::Prefs::SetString(aside, text);
+        vanta::Prefs::DeleteKey(SAVED_NOTSENDED_STAT_EVENTS_KEY);
+        vanta::Prefs::Save();
+        vanta::ConsoleLog::LogError("The stored statistics events could not be read and were kept under \"" +
+                                    aside + "\": " + error.what());
+        return {};
+    }
+}
+
+std::string StatsEventSender::QueueToJson(const SavedStatsEvents& queue) {
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const auto& entry : queue.Events) {
+        nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
+        for (const auto& parameter : entry.StatParamEntries) {
+            parameters.push_back(
+                {{"key", parameter.key}, {"date", parameter.date}, {"postfix", parameter.postfix}});
+        }
+        events.push_back({{"StatParamEntries", parameters}});
+    }
+    return nlohmann::ordered_json{{"Events", events}}.dump(-1, ' ', false,
+                                                           nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void StatsEventSender::WriteQueue(const SavedStatsEvents& queue) {
+    vanta::Prefs::SetString(SAVED_NOTSENDED_STAT_EVENTS_KEY, QueueToJson(queue));
+    vanta::Prefs::Save();
+}
