@@ -104,7 +104,8 @@ void BM_ValidatedEventsToBatches(benchmark::State& state) {
             evt->AddStringParameter("skin", *in.Skin, Rules::StringPostfixTypeLimit::Pd8);
             evt->AddStringParameter("track", in.Place, Rules::StringPostfixTypeLimit::String);
             evt->AddBoolParameter("won", in.Won);
-            evt->AddMoneyParameter("price", in.Price, AnalyticsConstants::MoneyPrecisions::CountSymbolsAfterDot_2);
+            evt->AddMoneyParameter("price", in.Price,
+                                   AnalyticsConstants::MoneyPrecisions::CountSymbolsAfterDot_2);
             evt->AddTimeSpan("duration", vanta::TimeSpan::FromSeconds(in.Seconds));
             evt->AddDateParameter("finished", in.When, Rules::DateTimePostfixTypeLimit::DateTime);
             evt->AddIntArray("items", in.Items, Rules::IntPostfixTypeLimit::ui8);

@@ -1,6 +1,7 @@
 #include "sdk/analytics/AnalyticsValidationRules.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/LogQuote.h"
 #include "platform/core/Utf.h"
 #include "sdk/analytics/AnalyticsConstants.h"
 #include "sdk/analytics/AnalyticsExceptions.h"
@@ -98,7 +99,7 @@ void CheckLength(std::string_view value, std::size_t limit, const char* limitTex
         throw AnalyticsEventValidationException("Value too long " + std::to_string(bytes) + " bytes. Limit " +
                                                 limitText + ". EventType:" + std::string(eventType) +
                                                 " EventParameter:" + std::string(eventParameter) +
-                                                " Value:" + std::string(value));
+                                                " Value:" + vanta::QuoteForLog(value));
     }
 }
 

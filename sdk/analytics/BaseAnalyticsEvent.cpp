@@ -1,6 +1,7 @@
 #include "sdk/analytics/BaseAnalyticsEvent.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/LogQuote.h"
 #include "sdk/analytics/AnalyticsConstants.h"
 #include "sdk/analytics/AnalyticsExceptions.h"
 
@@ -32,8 +33,8 @@ void BaseAnalyticsEvent::AddRAWEventParameter(std::string key, AnalyticsEventVal
     }
     AnalyticsEventParameter parameter(std::move(key), std::move(value), std::move(postfix));
     if (!_eventParameters.Put(std::move(parameter), canOverride)) {
-        throw AnalyticsEventParameterAlreadyExistsException(parameter.Key,
-                                                            _eventParameters.at(parameter.Key).ToString());
+        throw AnalyticsEventParameterAlreadyExistsException(
+            parameter.Key, vanta::QuoteForLog(_eventParameters.at(parameter.Key).ToString()));
     }
 }
 

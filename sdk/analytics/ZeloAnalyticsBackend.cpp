@@ -1,6 +1,7 @@
 #include "sdk/analytics/ZeloAnalyticsBackend.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/LogQuote.h"
 #include "platform/core/Uri.h"
 #include "platform/net/Endpoints.h"
 #include "sdk/analytics/AnalyticsBatchMessages.h"
@@ -91,7 +92,8 @@ IZeloTaskPtr<> ZeloAnalyticsBackend::SendData(AnalyticsConfigPtr config, WeakHtt
     }
     std::string body = response->Body ? response->Body->ReadAsText() : std::string();
     throw UnexpectedServerResponseException(
-        "Status: " + httpsystem::HttpUtils::StatusName(response->StatusCode) + " " + body);
+        "Status: " + httpsystem::HttpUtils::StatusName(response->StatusCode) + " " +
+        vanta::QuoteForLog(body));
 }
 
 } // namespace korvane::tessel::analyticssystem

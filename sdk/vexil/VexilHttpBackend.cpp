@@ -2,6 +2,7 @@
 
 #include "platform/core/CompositeFormat.h"
 #include "platform/core/Errors.h"
+#include "platform/core/LogQuote.h"
 #include "platform/core/Uri.h"
 #include "sdk/http/HttpUtils.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
@@ -117,7 +118,7 @@ IZeloTaskPtr<> VexilHttpBackend::SendInternal(std::string project, std::vector<s
     if (!response->Success()) {
         throw VexilSendException("Got unexpected status from server: response.statusCode == " +
                                  httpsystem::HttpUtils::StatusName(response->StatusCode) +
-                                 " reason=" + response->ReasonPhrase.value_or(""));
+                                 " reason=" + vanta::QuoteForLog(response->ReasonPhrase.value_or("")));
     }
 }
 

@@ -161,12 +161,18 @@ TEST_F(AnalyticsSendTest, FailuresRejectTheSendWrappedOrAsTheyAre) {
         EXPECT_TRUE(IsKind<UnexpectedServerResponseException>(error.InnerException()));
     }
 
+    Collector.Answer(502, std::string(100000, 'x'));
+    auto huge = manager.SendEvent(std::make_shared<ValidatedAnalyticsEvent>("start"));
+    Await(huge);
+    EXPECT_LT(vanta::ErrorMessage(huge->Error()).size(), 4200u)
+        << "a server's answer is quoted within bounds";
+
     auto twice = std::make_shared<ValidatedAnalyticsEvent>("start");
     twice->SetRequiredParamerters("Daxcarvella", "Android", "1.4");
     auto refused = manager.SendEvent(twice);
     EXPECT_TRUE(IsKind<AnalyticsEventParameterAlreadyExistsException>(refused->Error()));
     EXPECT_TRUE(IsKind<vanta::ArgumentNullError>(manager.SendEvent(nullptr)->Error()));
-    EXPECT_EQ(Collector.Seen().size(), 1u);
+    EXPECT_EQ(Collector.Seen().size(), 2u);
 }
 
 TEST_F(AnalyticsSendTest, StatusZeroCountsAsDeliveredOnlyWhenConfigured) {

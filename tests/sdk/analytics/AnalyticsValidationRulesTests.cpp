@@ -87,10 +87,11 @@ TEST(AnalyticsValidationRulesTest, TextLimitsCountUtf8Bytes) {
                   [&] { Rules::ValidateStringTypeLimitations("e", "p", twoByte); }),
               "Value too long 502 bytes. Limit 500 bytes. EventType:e EventParameter:p Value:" + twoByte);
     EXPECT_NO_THROW(Rules::ValidateLongStringTypeLimitations("e", "p", std::string(10000, 'a')));
+    // The value is quoted up to a bound, so a huge text does not travel whole into logs.
     EXPECT_EQ(RaisedMessage<AnalyticsEventValidationException>(
                   [&] { Rules::ValidateLongStringTypeLimitations("e", "p", std::string(10001, 'a')); }),
               "Value too long 10001 bytes. Limit 10kb. EventType:e EventParameter:p Value:" +
-                  std::string(10001, 'a'));
+                  std::string(4096, 'a') + "... (cut; 10001 characters in all)");
 }
 
 TEST(AnalyticsValidationRulesTest, PostfixesByKindAndUnknownKinds) {
