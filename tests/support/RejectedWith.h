@@ -6,17 +6,19 @@
 
 namespace korvane::tessel::testing {
 
-template <typename TError, typename TTask> bool RejectedWith(const TTask& task) {
-    if (task->Status() != zelotasks::ZeloTaskStatus::Rejected) {
-        return false;
-    }
+// Whether a captured error is of type TError or one derived from it.
+template <typename TError> bool IsKind(const std::exception_ptr& error) {
     try {
-        std::rethrow_exception(task->Error());
+        std::rethrow_exception(error);
     } catch (const TError&) {
         return true;
     } catch (...) {
         return false;
     }
+}
+
+template <typename TError, typename TTask> bool RejectedWith(const TTask& task) {
+    return task->Status() == zelotasks::ZeloTaskStatus::Rejected && IsKind<TError>(task->Error());
 }
 
 } // namespace korvane::tessel::testing

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the analytics tests.
 #include "platform/core/Errors.h"
+#include "tests/support/RejectedWith.h"
 
 #include <exception>
 #include <functional>
@@ -20,14 +21,6 @@ template <typename E> std::string RaisedMessage(const std::function<void()>& cal
     return "nothing raised";
 }
 
-template <typename E> bool IsKind(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+using korvane::tessel::testing::IsKind;
 
 } // namespace analyticstest

@@ -2,6 +2,7 @@
 // Installs a frame queue and a virtual clock; RunFrames advances one frame step per frame.
 #include "platform/core/Clock.h"
 #include "platform/core/WorkQueue.h"
+#include "tests/support/RejectedWith.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,4 @@ private:
     vanta::ScopedWorkQueue _queue{Queue};
 };
 
-// The message of a captured error, and whether it is of kind E.
-template <typename E> bool IsKind(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+using korvane::tessel::testing::IsKind;
