@@ -202,6 +202,11 @@ void WebRequest::ConfigureHandle() {
     curl_easy_setopt(handle, CURLOPT_PRIVATE, this);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, _errorBuffer.get());
     // Peer and host verification stay at libcurl's defaults (on).
+    if (const auto& pem = _driver->TrustedAuthorities()) {
+        curl_blob authorities{const_cast<char*>(pem->data()), pem->size(), CURL_BLOB_COPY};
+        curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &authorities);
+        curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect keeps the scheme or goes up to https, never down to plain text.
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, StartsSecure(_url) ? "https" : "http,https");

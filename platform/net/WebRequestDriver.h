@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 #include <unordered_set>
 
 namespace vanta {
@@ -24,6 +26,11 @@ public:
     // reported (an abort from a callback, say) is reported by the next poll.
     void Poll();
     std::size_t RunningTransfers() const { return _running.size(); }
+
+    // The certificate authorities (PEM) that requests started from now on trust instead of the
+    // system's, to pin a server of one's own; nullopt goes back to the system's.
+    void SetTrustedAuthorities(std::optional<std::string> pem) { _trustedAuthorities = std::move(pem); }
+    const std::optional<std::string>& TrustedAuthorities() const { return _trustedAuthorities; }
 
     // The installed driver; a process-wide default driver when none is installed.
     static WebRequestDriver& Current();
@@ -45,6 +52,7 @@ private:
     };
     std::deque<Completion> _completions;
     std::uint64_t _nextSequence = 0;
+    std::optional<std::string> _trustedAuthorities;
 };
 
 // Installs a driver for the lifetime of this object, restoring the previous one after.
