@@ -1,5 +1,5 @@
 #pragma once
-#include "sdk/serialization/FieldTable.h"
+#include "platform/core/Field.h"
 
 #include <cstdint>
 #include <tuple>
@@ -14,13 +14,9 @@ struct ChestsConfig {
     std::int32_t CountAdditionalKeysPerAdShow = 0;
     std::int32_t CountShowAdPerOneChestsWindow = 0;
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("MinCoins", &ChestsConfig::MinCoins),
-                   korvane::tessel::serialization::Field("MaxCoins", &ChestsConfig::MaxCoins),
-                   korvane::tessel::serialization::Field("GiveSkinInOpenedChestNumber",
-                                                         &ChestsConfig::GiveSkinInOpenedChestNumber),
-                   korvane::tessel::serialization::Field("CountAdditionalKeysPerAdShow",
-                                                         &ChestsConfig::CountAdditionalKeysPerAdShow),
-                   korvane::tessel::serialization::Field("CountShowAdPerOneChestsWindow",
-                                                         &ChestsConfig::CountShowAdPerOneChestsWindow)};
+    static constexpr auto Fields = std::tuple{
+        vanta::Field("MinCoins", &ChestsConfig::MinCoins), vanta::Field("MaxCoins", &ChestsConfig::MaxCoins),
+        vanta::Field("GiveSkinInOpenedChestNumber", &ChestsConfig::GiveSkinInOpenedChestNumber),
+        vanta::Field("CountAdditionalKeysPerAdShow", &ChestsConfig::CountAdditionalKeysPerAdShow),
+        vanta::Field("CountShowAdPerOneChestsWindow", &ChestsConfig::CountShowAdPerOneChestsWindow)};
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "sdk/serialization/FieldTable.h"
+#include "platform/core/Field.h"
 
 #include <cstdint>
 #include <string>
@@ -18,12 +18,11 @@ struct PeriodicGiftConfig {
         // Granted only when positive.
         std::int32_t CoinsCount = 0;
 
-        static constexpr auto Fields = std::tuple{
-            korvane::tessel::serialization::Field("Id", &PeriodicGiftBoxConfig::Id),
-            korvane::tessel::serialization::Field("TimePeriodSeconds",
-                                                  &PeriodicGiftBoxConfig::TimePeriodSeconds),
-            korvane::tessel::serialization::Field("SkinId", &PeriodicGiftBoxConfig::SkinId),
-            korvane::tessel::serialization::Field("CoinsCount", &PeriodicGiftBoxConfig::CoinsCount)};
+        static constexpr auto Fields =
+            std::tuple{vanta::Field("Id", &PeriodicGiftBoxConfig::Id),
+                       vanta::Field("TimePeriodSeconds", &PeriodicGiftBoxConfig::TimePeriodSeconds),
+                       vanta::Field("SkinId", &PeriodicGiftBoxConfig::SkinId),
+                       vanta::Field("CoinsCount", &PeriodicGiftBoxConfig::CoinsCount)};
     };
 
     std::vector<PeriodicGiftBoxConfig> GiftBoxs;
@@ -38,6 +37,5 @@ struct PeriodicGiftConfig {
         return nullptr;
     }
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("GiftBoxs", &PeriodicGiftConfig::GiftBoxs)};
+    static constexpr auto Fields = std::tuple{vanta::Field("GiftBoxs", &PeriodicGiftConfig::GiftBoxs)};
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "sdk/serialization/FieldTable.h"
+#include "platform/core/Field.h"
 
 #include <string>
 #include <tuple>
@@ -10,8 +10,7 @@ struct ServerConfig {
     std::string projectIdent;
     std::string data;
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("ident", &ServerConfig::ident),
-                   korvane::tessel::serialization::Field("projectIdent", &ServerConfig::projectIdent),
-                   korvane::tessel::serialization::Field("data", &ServerConfig::data)};
+    static constexpr auto Fields = std::tuple{vanta::Field("ident", &ServerConfig::ident),
+                                              vanta::Field("projectIdent", &ServerConfig::projectIdent),
+                                              vanta::Field("data", &ServerConfig::data)};
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "sdk/serialization/FieldTable.h"
+#include "platform/core/Field.h"
 #include "services/ServerConfig.h"
 
 #include <nlohmann/json.hpp>
@@ -13,8 +13,7 @@ struct ServerConfigsAnswer {
     using Entries = nlohmann::ordered_map<std::string, ServerConfig>;
     Entries data;
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("data", &ServerConfigsAnswer::data)};
+    static constexpr auto Fields = std::tuple{vanta::Field("data", &ServerConfigsAnswer::data)};
 };
 
 template <> struct korvane::tessel::serialization::JsonMapping<ServerConfigsAnswer::Entries> {

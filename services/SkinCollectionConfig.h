@@ -1,5 +1,5 @@
 #pragma once
-#include "sdk/serialization/FieldTable.h"
+#include "platform/core/Field.h"
 #include "services/SkinConfig.h"
 
 #include <cstdint>
@@ -22,8 +22,7 @@ struct SkinCollectionConfig {
         return nullptr;
     }
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("Skins", &SkinCollectionConfig::Skins),
-                   korvane::tessel::serialization::Field(
-                       "RandomSkinBuyCostProgression", &SkinCollectionConfig::RandomSkinBuyCostProgression)};
+    static constexpr auto Fields = std::tuple{
+        vanta::Field("Skins", &SkinCollectionConfig::Skins),
+        vanta::Field("RandomSkinBuyCostProgression", &SkinCollectionConfig::RandomSkinBuyCostProgression)};
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "sdk/serialization/FieldTable.h"
+#include "platform/core/Field.h"
 
 #include <cstdint>
 #include <string>
@@ -18,10 +18,10 @@ struct SkinConfig {
     // Price of buying this very skin.
     std::int32_t CoinsCost = 0;
 
-    static constexpr auto Fields = std::tuple{
-        korvane::tessel::serialization::Field("Id", &SkinConfig::Id),
-        korvane::tessel::serialization::Field("ExcludeFromRandomSkin", &SkinConfig::ExcludeFromRandomSkin),
-        korvane::tessel::serialization::Field("IconName", &SkinConfig::IconName),
-        korvane::tessel::serialization::Field("Probability", &SkinConfig::Probability),
-        korvane::tessel::serialization::Field("CoinsCost", &SkinConfig::CoinsCost)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("Id", &SkinConfig::Id),
+                   vanta::Field("ExcludeFromRandomSkin", &SkinConfig::ExcludeFromRandomSkin),
+                   vanta::Field("IconName", &SkinConfig::IconName),
+                   vanta::Field("Probability", &SkinConfig::Probability),
+                   vanta::Field("CoinsCost", &SkinConfig::CoinsCost)};
 };

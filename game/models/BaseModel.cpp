@@ -3,6 +3,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/LogQuote.h"
 #include "platform/store/Prefs.h"
+#include "sdk/serialization/SerializationException.h"
 
 namespace {
 

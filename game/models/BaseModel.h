@@ -1,7 +1,7 @@
 #pragma once
 // A player model stored as one JSON document under its own key in the key-value store. The
 // model in memory is the truth; every change saves the whole document and flushes the store.
-#include "sdk/serialization/TesselJsonSerializer.h"
+#include "platform/core/Field.h"
 
 #include <string>
 
@@ -29,15 +29,10 @@ protected:
 };
 
 // The document of a model class is its Fields table: fields in declaration order, then its
-// read-only properties.
+// read-only properties. The mapping is defined in MappedModel.h and instantiated once, in the
+// model's own source file, so that users of a model do not compile the JSON library.
 template <typename TModel> class MappedModel : public BaseModel {
 protected:
-    std::string ToJson() const final {
-        return korvane::tessel::serialization::TesselJsonSerializer(false).SerializeString(
-            static_cast<const TModel&>(*this));
-    }
-    void FillFromJson(const std::string& text) final {
-        korvane::tessel::serialization::TesselJsonSerializer(false).Populate(text,
-                                                                             static_cast<TModel&>(*this));
-    }
+    std::string ToJson() const final;
+    void FillFromJson(const std::string& text) final;
 };

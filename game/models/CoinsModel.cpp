@@ -1,5 +1,7 @@
 #include "game/models/CoinsModel.h"
 
+#include "game/models/MappedModel.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -28,3 +30,5 @@ void CoinsModel::ChangeBy(std::int64_t change) {
     CoinsChangedEvent.Invoke(CoinsCount, Saturated(static_cast<std::int64_t>(CoinsCount) - before));
     Save();
 }
+
+template class MappedModel<CoinsModel>;

@@ -20,7 +20,7 @@ public:
     void SpentCoins(std::int32_t coins);
 
     static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("CoinsCount", &CoinsModel::CoinsCount)};
+        std::tuple{vanta::Field("CoinsCount", &CoinsModel::CoinsCount)};
 
 private:
     void ChangeBy(std::int64_t change);

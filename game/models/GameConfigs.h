@@ -1,5 +1,5 @@
 #pragma once
-#include "sdk/serialization/FieldTable.h"
+#include "platform/core/Field.h"
 
 #include <cstdint>
 #include <tuple>
@@ -16,9 +16,9 @@ struct GameConfigs {
     // Longest time in seconds between the two taps that start the race.
     float StartTapDelay = 0;
 
-    static constexpr auto Fields = std::tuple{
-        korvane::tessel::serialization::Field("ControlSensitivity", &GameConfigs::ControlSensitivity),
-        korvane::tessel::serialization::Field("PlayerSpeed", &GameConfigs::PlayerSpeed),
-        korvane::tessel::serialization::Field("PointsToFail", &GameConfigs::PointsToFail),
-        korvane::tessel::serialization::Field("StartTapDelay", &GameConfigs::StartTapDelay)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("ControlSensitivity", &GameConfigs::ControlSensitivity),
+                   vanta::Field("PlayerSpeed", &GameConfigs::PlayerSpeed),
+                   vanta::Field("PointsToFail", &GameConfigs::PointsToFail),
+                   vanta::Field("StartTapDelay", &GameConfigs::StartTapDelay)};
 };

@@ -1,5 +1,7 @@
 #include "game/models/GameSettingsModel.h"
 
+#include "game/models/MappedModel.h"
+
 void GameSettingsModel::InitByDefaultValues() {
     SoundEnabled = true;
     MusicEnabled = true;
@@ -23,3 +25,5 @@ void GameSettingsModel::ChangeVibro(bool newState) {
     Save();
     SettingsUpdatedEvent.Invoke();
 }
+
+template class MappedModel<GameSettingsModel>;

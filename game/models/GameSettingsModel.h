@@ -21,8 +21,7 @@ public:
     void ChangeMusic(bool newState);
     void ChangeVibro(bool newState);
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("SoundEnabled", &GameSettingsModel::SoundEnabled),
-                   korvane::tessel::serialization::Field("MusicEnabled", &GameSettingsModel::MusicEnabled),
-                   korvane::tessel::serialization::Field("VibroEnabled", &GameSettingsModel::VibroEnabled)};
+    static constexpr auto Fields = std::tuple{vanta::Field("SoundEnabled", &GameSettingsModel::SoundEnabled),
+                                              vanta::Field("MusicEnabled", &GameSettingsModel::MusicEnabled),
+                                              vanta::Field("VibroEnabled", &GameSettingsModel::VibroEnabled)};
 };

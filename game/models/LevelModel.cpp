@@ -1,5 +1,6 @@
 #include "game/models/LevelModel.h"
 
+#include "game/models/MappedModel.h"
 #include "platform/core/Errors.h"
 
 #include <limits>
@@ -26,3 +27,5 @@ void LevelModel::Reset() {
     InitByDefaultValues();
     Save();
 }
+
+template class MappedModel<LevelModel>;

@@ -21,8 +21,8 @@ public:
     void Reset();
 
     static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("LevelIndex", &LevelModel::LevelIndex),
-                   korvane::tessel::serialization::ReadOnlyProperty("LevelsCount", &LevelModel::LevelsCount)};
+        std::tuple{vanta::Field("LevelIndex", &LevelModel::LevelIndex),
+                   vanta::ReadOnlyProperty("LevelsCount", &LevelModel::LevelsCount)};
 
 private:
     std::int32_t _levelsCount = 3;

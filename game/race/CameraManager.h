@@ -1,8 +1,8 @@
 #pragma once
 // Switches between the intro, race and final virtual cameras; the camera brain shows the active one.
 #include "game/composition/AddToDIContainerAttribute.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/render/VirtualCamera.h"
 

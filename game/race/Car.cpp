@@ -1,6 +1,7 @@
 #include "game/race/Car.h"
 
 #include "platform/core/Errors.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 

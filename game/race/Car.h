@@ -2,13 +2,17 @@
 // The car: its parts, its effects and its wheels, which spin in step with its forward speed.
 #include "game/race/CarPart.h"
 #include "platform/animation/TweenAnimation.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <tuple>
 #include <vector>
+
+namespace vanta {
+class SceneObject;
+}
 
 class Car : public vanta::Component {
 public:

@@ -1,9 +1,9 @@
 #pragma once
 // Drives the car forward along the direction it faced when it started.
 #include "game/race/Car.h"
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 
 #include <tuple>

@@ -1,5 +1,7 @@
 #include "game/race/CarPart.h"
 
+#include "platform/engine/SceneObject.h"
+
 void CarPart::SetCurrentObjectActivity(bool isActive) {
     if (_tuneIndex < 0 || static_cast<std::size_t>(_tuneIndex) >= _tunes.size()) {
         return;

@@ -2,13 +2,17 @@
 // One part of the car: prepared look variants (tuning variants, each in several colours), of
 // which exactly the current one is shown, and dirt, rust and broken overlays.
 #include "game/race/TuneVariant.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 
 #include <cstdint>
 #include <tuple>
 #include <vector>
+
+namespace vanta {
+class SceneObject;
+}
 
 class CarPart : public vanta::Component {
 public:

@@ -2,8 +2,8 @@
 // An item on the track: which car parts it affects, how, and its points.
 #include "game/race/PartType.h"
 #include "game/race/UpgradeType.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <cstdint>
 #include <tuple>

@@ -2,8 +2,8 @@
 // The end of the track: the pose the car body glides into and the closing scene's animator.
 #include "game/composition/AddToDIContainerAttribute.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 

@@ -3,8 +3,8 @@
 #include "game/race/Car.h"
 #include "game/race/CollectableItem.h"
 #include "platform/core/Event.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider.h"
 

@@ -1,12 +1,15 @@
 #pragma once
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/SceneObject.h"
 
 #include <tuple>
 #include <vector>
 
 // One tuning variant of a car part: an object per colour variant.
+namespace vanta {
+class SceneObject;
+}
+
 struct TuneVariant {
     std::vector<vanta::Handle<vanta::SceneObject>> Colors;
 

@@ -1,5 +1,7 @@
 #include "game/race/UpgradeType.h"
 
+#include "platform/engine/FieldReader.h"
+
 void vanta::FieldReader<UpgradeType>::Read(const nlohmann::json& value, UpgradeType& target,
                                            FieldContext& context) {
     auto readOne = [&context](const nlohmann::json& item) {

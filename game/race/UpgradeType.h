@@ -1,7 +1,7 @@
 #pragma once
 // What a collectable item does to the car; an item may carry several flags. In data files the
 // value is an integer, one flag name, or a list of flag names.
-#include "platform/engine/Field.h"
+#include "platform/engine/FieldReaderFwd.h"
 
 #include <cstdint>
 

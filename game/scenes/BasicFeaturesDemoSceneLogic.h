@@ -1,7 +1,7 @@
 #pragma once
 // The demo scene's button references; the scene wires nothing through it.
 #include "game/scenes/BaseSceneLogic.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 

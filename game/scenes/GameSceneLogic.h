@@ -6,7 +6,7 @@
 #include "game/race/PlayerController.h"
 #include "game/scenes/BaseSceneLogic.h"
 #include "platform/core/Cancellation.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "sdk/tasks/IZeloTask.h"

@@ -4,6 +4,7 @@
 #include "game/models/LevelModel.h"
 #include "game/race/DaxTaskUtils.h"
 #include "game/scenes/ScenesEnum.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/ShakeTween.h"
 #include "platform/tween/Tween.h"

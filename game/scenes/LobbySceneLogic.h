@@ -4,15 +4,18 @@
 #include "game/composition/AddToDIContainerAttribute.h"
 #include "game/composition/IInjected.h"
 #include "game/scenes/BaseSceneLogic.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "sdk/tasks/IZeloTask.h"
 
 #include <memory>
 #include <tuple>
+
+namespace vanta {
+class SceneObject;
+}
 
 class IDIService;
 class LevelModel;

@@ -1,10 +1,11 @@
 #pragma once
 // The data of an Animator: named states, each held for a duration while it moves objects into
 // its poses, and the transitions between them.
-#include "OptionalField.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>

@@ -4,8 +4,9 @@
 // needed (at the latest when the component starts) and are kept when they complete, so an id
 // can be played, restarted and paused again and again. Those not set to play at once wait
 // paused.
+#include "platform/core/Field.h"
+#include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace vanta {
+
+class SceneObject;
 
 enum class TweenAnimationType {
     Move,          // to a world position

@@ -4,7 +4,7 @@
 // (a RegisterXxxComponents(registry) function called by the application), so nothing
 // depends on static initialisers surviving the link.
 #include "Component.h"
-#include "Field.h"
+#include "FieldReader.h"
 #include "SceneObject.h"
 
 #include <nlohmann/json.hpp>

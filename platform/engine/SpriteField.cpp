@@ -1,6 +1,7 @@
 #include "platform/engine/SpriteField.h"
 
 #include "platform/core/Errors.h"
+#include "platform/engine/FieldReader.h"
 
 namespace vanta {
 

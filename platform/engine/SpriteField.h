@@ -2,7 +2,7 @@
 // Scene files name sprites by their resource name ("icons/skin_3"); the sprite is loaded while
 // the file is read, so a missing one is reported with the file, the object and the field.
 // Every library that reads sprite fields uses this one reader.
-#include "platform/engine/Field.h"
+#include "platform/engine/FieldReaderFwd.h"
 #include "platform/engine/Resources.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // Base of the 3D colliders. A collider takes part in the physics step while it is enabled and
 // its object active; a trigger reports overlaps as trigger contacts, a solid one as collisions.
 #include "ColliderShape.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // transforms; the physics step only reports contacts. A pair of colliders reports trigger
 // contacts when at least one side has a body, and collisions when one side's body is not
 // kinematic; colliders of the same body never touch each other.
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <tuple>
 

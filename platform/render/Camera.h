@@ -1,7 +1,8 @@
 #pragma once
 // A perspective camera looking along its object's forward axis.
+#include "platform/core/Field.h"
+#include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <tuple>
 

@@ -2,8 +2,8 @@
 // How a surface looks: a main colour, an optional texture (a sprite resource name) and an
 // emission colour. Materials are shared objects: every renderer holding one shows its changes;
 // copy it to change one renderer alone.
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
-#include "platform/engine/Field.h"
 
 #include <memory>
 #include <string>

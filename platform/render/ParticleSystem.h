@@ -3,8 +3,9 @@
 // of `duration` seconds emits `burstCount` particles at its start and `rateOverTime` a second
 // through it; a looping system starts the next cycle, another stops emitting. Particles fly
 // from the object's position in random directions at startSpeed and die after startLifetime.
+#include "platform/core/Field.h"
+#include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <cstdint>
 #include <random>

@@ -1,6 +1,7 @@
 #include "RenderAssets.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldReader.h"
 #include "platform/engine/SceneLoader.h"
 
 #include <filesystem>

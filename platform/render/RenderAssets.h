@@ -5,7 +5,7 @@
 // "materials/<name>.json" under the assets folder: { "color": [r, g, b], "texture": "sprites/road",
 // "emission": [r, g, b] }.
 #include "Material.h"
-#include "platform/engine/Field.h"
+#include "platform/engine/FieldReaderFwd.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteField.h"
 

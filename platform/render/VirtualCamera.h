@@ -3,8 +3,9 @@
 // where its own object is) and looks at its look-at target plus an offset (or along its own
 // forward axis). Among the active ones the brain shows the one of highest priority, the most
 // recently activated on ties.
+#include "platform/core/Field.h"
+#include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 

@@ -3,7 +3,7 @@
 #include "PointerHandlers.h"
 #include "Selectable.h"
 #include "UiEvent.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 
 #include <tuple>
 

@@ -2,9 +2,9 @@
 // The root of a UI tree. Its rectangle covers the screen; its scale factor (from a canvas
 // scaler on the same object, else 1) turns canvas units into pixels. Canvases draw and take
 // pointer hits in sort order, higher on top.
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <tuple>
 

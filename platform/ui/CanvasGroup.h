@@ -1,9 +1,9 @@
 #pragma once
 // Fades and locks a whole subtree: its alpha multiplies the alpha of every graphic below it, and
 // switching off interactable or blocks-raycasts applies to every element below it as well.
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <tuple>
 

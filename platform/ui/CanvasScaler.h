@@ -2,9 +2,9 @@
 // Scales a canvas with the screen: a screen of the reference resolution gets scale 1; otherwise
 // the scale follows the width, the height, or a blend between them (on a log scale, so
 // doubling both sides doubles the scale whatever the blend).
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <tuple>
 

@@ -3,9 +3,9 @@
 // to bottom from the upper-left corner, inside the padding. Children keep their pivots; their
 // anchors move to the upper-left corner and their size becomes the cell size. Runs at every
 // late update, so tiles added or removed during a frame are placed before it is drawn.
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <tuple>
 

@@ -3,7 +3,8 @@
 // the fill amount of the sprite, growing along its fill method. Without a sprite it draws its
 // rectangle in its colour.
 #include "Graphic.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
+#include "platform/core/Math.h"
 #include "platform/engine/SpriteField.h"
 
 #include <memory>

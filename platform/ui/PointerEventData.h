@@ -2,7 +2,10 @@
 // The primary pointer as the event system sees it, handed to every pointer handler.
 #include "platform/core/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/SceneObject.h"
+
+namespace vanta {
+class SceneObject;
+}
 
 namespace vanta::ui {
 

@@ -3,9 +3,9 @@
 // anchored position and a size delta, all in canvas units. A root canvas's rectangle covers
 // the screen; canvas units become screen pixels through the canvas's scale factor and the
 // local scale of the transforms on the way (rotation is not applied to UI elements).
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 
 #include <tuple>
 

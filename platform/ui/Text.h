@@ -1,7 +1,8 @@
 #pragma once
 // A line or block of text drawn inside the element's rectangle.
 #include "Graphic.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <tuple>

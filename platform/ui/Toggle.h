@@ -5,7 +5,8 @@
 #include "PointerHandlers.h"
 #include "Selectable.h"
 #include "UiEvent.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
+#include "platform/engine/Object.h"
 
 #include <tuple>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The JSON mapping of C++ values. A record type lists its members next to its declaration:
+// The JSON mapping of C++ values. A record type lists its members next to its declaration, in
+// the field table of platform/core/Field.h:
 //
 //   static constexpr auto Fields = std::tuple{Field("LevelIndex", &LevelModel::LevelIndex),
 //                                             ReadOnlyProperty("LevelsCount", &LevelModel::LevelsCount)};
@@ -18,6 +19,7 @@
 #include "platform/core/CompositeFormat.h"
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Field.h"
 #include "sdk/utils/StringExtensions.h"
 #include "sdk/utils/TypeExtentions.h"
 
@@ -62,38 +64,12 @@ private:
     std::string _path;
 };
 
-template <typename Owner, typename Member> struct FieldDescriptor {
-    std::string_view Name;
-    Member Owner::*Pointer;
-    bool IsReadOnly = false;
-    // Written but not read.
-    constexpr FieldDescriptor ReadOnly() const { return {Name, Pointer, true}; }
-};
-
-template <typename Owner, typename Member>
-constexpr FieldDescriptor<Owner, Member> Field(std::string_view name, Member Owner::*pointer) {
-    return {name, pointer, false};
-}
-
-// A computed value: written through its getter, never read.
-template <typename Owner, typename Result> struct PropertyDescriptor {
-    std::string_view Name;
-    Result (Owner::*Getter)() const;
-};
-
-template <typename Owner, typename Result>
-constexpr PropertyDescriptor<Owner, Result> ReadOnlyProperty(std::string_view name,
-                                                             Result (Owner::*getter)() const) {
-    return {name, getter};
-}
+using vanta::Field;
+using vanta::HasFieldTable;
+using vanta::ReadOnlyProperty;
 
 template <typename T>
 struct JsonMapping; // specialise: static JsonToken Write(const T&); static void Read(const JsonToken&, T&)
-
-template <typename T>
-concept HasFieldTable = requires {
-    std::tuple_size<std::remove_cvref_t<decltype(T::Fields)>>::value;
-};
 
 template <typename T>
 concept HasJsonMapping = requires(const T& value, T& target, const JsonToken& token) {

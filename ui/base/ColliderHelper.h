@@ -2,8 +2,8 @@
 // Re-raises the contact callbacks of a collider's object as events, for an owner elsewhere in
 // the scene.
 #include "platform/core/Event.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Collider.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The 2D-physics form of ColliderHelper: the same events with 2D contact arguments.
 #include "platform/core/Event.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 

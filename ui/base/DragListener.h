@@ -3,9 +3,9 @@
 // _ForcePointerDownDragStart the press and release start and stop the drag, so a touch that
 // never moves far enough to count as a drag still does.
 #include "platform/core/Event.h"
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/ui/PointerHandlers.h"
 
 #include <tuple>

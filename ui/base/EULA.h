@@ -1,6 +1,6 @@
 #pragma once
 // The licence-agreement prompt, shown at every start until the player has opened the page once.
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "ui/base/BaseUI.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A text that shows the application's product name.
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Text.h"
 #include "ui/base/BaseUI.h"

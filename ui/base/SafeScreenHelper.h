@@ -2,10 +2,11 @@
 // Fits a canvas's safe-area rectangle into the screen's safe area and watches the screen for
 // orientation, resolution and safe-area changes. The reference resolution and the canvas camera
 // are wanted for all canvases at once, so they are shared by every instance.
+#include "platform/core/Errors.h"
 #include "platform/core/Event.h"
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Camera.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A race result screen; the level flow waits on ShowAsync until the player asks to play again.
 #include "game/composition/AddToDIContainerAttribute.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "sdk/tasks/IZeloTask.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Offers a reward as it is or multiplied; the opener's callbacks decide what each choice does.
 #include "game/composition/AddToDIContainerAttribute.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -3,7 +3,7 @@
 // button and a close button.
 #include "game/composition/AddToDIContainerAttribute.h"
 #include "game/composition/IInjected.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

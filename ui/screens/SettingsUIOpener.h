@@ -1,7 +1,7 @@
 #pragma once
 // The control in a scene that opens the settings screen.
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "ui/screens/SettingsUI.h"

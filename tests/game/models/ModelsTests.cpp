@@ -4,6 +4,7 @@
 #include "game/models/GameConfigs.h"
 #include "game/models/GameSettingsModel.h"
 #include "game/models/LevelModel.h"
+#include "sdk/serialization/TesselJsonSerializer.h"
 
 #include <gmock/gmock.h>
 

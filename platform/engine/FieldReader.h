@@ -1,13 +1,12 @@
 #pragma once
-// Field tables: a type lists, in a public member, the fields that data files may set,
-//     static constexpr auto Fields = std::tuple{Field("_speed", &CarMovement::_speed), ...};
-// (a derived type that adds fields repeats its base's with std::tuple_cat), and
-// FieldReader<T> turns a JSON value into a field of type T. Other libraries add value kinds
-// by specialising FieldReader.
+// How scene files fill field tables (platform/core/Field.h): FieldReader<T> turns a JSON value
+// into a field of type T. Other libraries add value kinds by specialising FieldReader.
+#include "FieldReaderFwd.h"
 #include "Object.h"
 #include "SceneObject.h"
 #include "SceneTemplate.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -24,20 +24,6 @@
 namespace vanta {
 
 class ComponentRegistry;
-
-template <typename C, typename M> struct FieldInfo {
-    const char* Name;
-    M C::*Member;
-};
-
-template <typename C, typename M> constexpr FieldInfo<C, M> Field(const char* name, M C::*member) {
-    return {name, member};
-}
-
-template <typename T>
-concept HasFieldTable = requires {
-    std::tuple_size<std::remove_cvref_t<decltype(T::Fields)>>::value;
-};
 
 // What a reader may ask of the loader. Errors thrown by a reader (any vanta::Error) are
 // reported with the file, the object path and the field being read.
@@ -56,8 +42,6 @@ public:
 private:
     std::string _fieldPath;
 };
-
-template <typename T, typename Enable = void> struct FieldReader;
 
 // Reads every key of a JSON object into the matching field of target; unknown keys are errors.
 template <typename T> void ReadFieldTable(const nlohmann::json& value, T& target, FieldContext& context);
@@ -174,6 +158,19 @@ template <typename T> struct FieldReader<std::vector<T>> {
     }
 };
 
+// A field that data may leave out: null reads as no value.
+template <typename T> struct FieldReader<std::optional<T>> {
+    static void Read(const nlohmann::json& value, std::optional<T>& target, FieldContext& context) {
+        if (value.is_null()) {
+            target.reset();
+            return;
+        }
+        T read{};
+        FieldReader<T>::Read(value, read, context);
+        target = std::move(read);
+    }
+};
+
 // An asset path of a template file, or null.
 template <> struct FieldReader<TemplateRef> {
     static void Read(const nlohmann::json& value, TemplateRef& target, FieldContext& context) {
@@ -230,15 +227,18 @@ template <typename T> void ReadFieldTable(const nlohmann::json& value, T& target
         if constexpr (HasFieldTable<T>) {
             std::apply(
                 [&](const auto&... fields) {
+                    // Computed and read-only entries are for documents the game writes.
                     auto readOne = [&](const auto& field) {
-                        if (known || key != field.Name) {
-                            return;
+                        if constexpr (requires { field.Pointer; }) {
+                            if (known || field.IsReadOnly || key != field.Name) {
+                                return;
+                            }
+                            known = true;
+                            path += base == 0 ? key : "." + key;
+                            using Member = std::remove_cvref_t<decltype(target.*(field.Pointer))>;
+                            FieldReader<Member>::Read(item, target.*(field.Pointer), context);
+                            path.resize(base);
                         }
-                        known = true;
-                        path += base == 0 ? key : "." + key;
-                        using Member = std::remove_cvref_t<decltype(target.*(field.Member))>;
-                        FieldReader<Member>::Read(item, target.*(field.Member), context);
-                        path.resize(base);
                     };
                     (readOne(fields), ...);
                 },

@@ -1,4 +1,4 @@
-#include "Field.h"
+#include "FieldReader.h"
 
 #include "ComponentRegistry.h"
 
