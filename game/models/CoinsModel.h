@@ -19,8 +19,7 @@ public:
     void AddCoins(std::int32_t coins);
     void SpentCoins(std::int32_t coins);
 
-    static constexpr auto Fields =
-        std::tuple{vanta::Field("CoinsCount", &CoinsModel::CoinsCount)};
+    static constexpr auto Fields = std::tuple{vanta::Field("CoinsCount", &CoinsModel::CoinsCount)};
 
 private:
     void ChangeBy(std::int64_t change);

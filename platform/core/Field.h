@@ -36,6 +36,8 @@ constexpr PropertyDescriptor<Owner, Result> ReadOnlyProperty(std::string_view na
 }
 
 template <typename T>
-concept HasFieldTable = requires { std::tuple_size<std::remove_cvref_t<decltype(T::Fields)>>::value; };
+concept HasFieldTable = requires {
+    std::tuple_size<std::remove_cvref_t<decltype(T::Fields)>>::value;
+};
 
 } // namespace vanta

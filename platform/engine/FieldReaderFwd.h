@@ -1,7 +1,9 @@
 #pragma once
-// Enough to declare the reader of a new value kind in a type's own header,
-//     template <> struct FieldReader<Kind> { static void Read(const nlohmann::json&, Kind&, FieldContext&); };
-// with its definition in a source file, so that header stays free of the JSON library.
+// Enough to declare the reader of a new value kind in a type's own header, with its definition
+// in a source file, so that header stays free of the JSON library:
+//     template <> struct FieldReader<Kind> {
+//         static void Read(const nlohmann::json& value, Kind& target, FieldContext& context);
+//     };
 #include <nlohmann/json_fwd.hpp>
 
 namespace vanta {

@@ -1,6 +1,7 @@
 #include "game/models/meta/ChestsModel.h"
 
 #include "game/models/CoinsModel.h"
+#include "game/models/MappedModel.h"
 #include "game/models/meta/SkinsModel.h"
 #include "platform/engine/Random.h"
 #include "services/RemoteConfigsService.h"
@@ -63,3 +64,5 @@ void ChestsModel::AddKey(std::int32_t count) {
     KeysChangedEvent.Invoke(KeysCount, count);
     Save();
 }
+
+template class MappedModel<ChestsModel>;

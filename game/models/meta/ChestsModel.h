@@ -46,9 +46,9 @@ public:
     void SpentKey();
     void AddKey(std::int32_t count);
 
-    static constexpr auto Fields = std::tuple{
-        korvane::tessel::serialization::Field("KeysCount", &ChestsModel::KeysCount),
-        korvane::tessel::serialization::Field("OpenedChestsCount", &ChestsModel::OpenedChestsCount)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("KeysCount", &ChestsModel::KeysCount),
+                   vanta::Field("OpenedChestsCount", &ChestsModel::OpenedChestsCount)};
 
 private:
     std::shared_ptr<RemoteConfigsService> _remoteConfigsService;

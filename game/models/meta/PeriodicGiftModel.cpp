@@ -2,6 +2,7 @@
 
 #include "game/helpers/StringUtils.h"
 #include "game/models/CoinsModel.h"
+#include "game/models/MappedModel.h"
 #include "game/models/meta/SkinsModel.h"
 #include "platform/core/Errors.h"
 #include "services/RemoteConfigsService.h"
@@ -98,3 +99,5 @@ void PeriodicGiftModel::CollectGift() {
     }
     Save();
 }
+
+template class MappedModel<PeriodicGiftModel>;

@@ -37,9 +37,9 @@ public:
     // Throws NullReferenceError without a gift configuration.
     void InitByDefaultValues() override;
 
-    static constexpr auto Fields = std::tuple{
-        korvane::tessel::serialization::Field("LastGiftCollectTime", &PeriodicGiftModel::LastGiftCollectTime),
-        korvane::tessel::serialization::Field("NextGiftBoxId", &PeriodicGiftModel::NextGiftBoxId)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("LastGiftCollectTime", &PeriodicGiftModel::LastGiftCollectTime),
+                   vanta::Field("NextGiftBoxId", &PeriodicGiftModel::NextGiftBoxId)};
 
 private:
     vanta::DateTime ReadyMoment() const;

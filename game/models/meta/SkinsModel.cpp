@@ -2,6 +2,7 @@
 
 #include "game/helpers/RandomHelper.h"
 #include "game/models/CoinsModel.h"
+#include "game/models/MappedModel.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "services/RemoteConfigsService.h"
@@ -95,3 +96,5 @@ void SkinsModel::AddOwned(const std::string& skinId) {
     NewSkinOpenedEvent.Invoke(skinId);
     Save();
 }
+
+template class MappedModel<SkinsModel>;

@@ -47,10 +47,9 @@ public:
     // IndexOutOfRangeError, spending nothing.
     std::string BuyNextRandomSkin();
 
-    static constexpr auto Fields =
-        std::tuple{korvane::tessel::serialization::Field("OwnedSkinIds", &SkinsModel::OwnedSkinIds),
-                   korvane::tessel::serialization::Field("ActiveSkinId", &SkinsModel::ActiveSkinId),
-                   korvane::tessel::serialization::Field("RandomOpenCount", &SkinsModel::RandomOpenCount)};
+    static constexpr auto Fields = std::tuple{vanta::Field("OwnedSkinIds", &SkinsModel::OwnedSkinIds),
+                                              vanta::Field("ActiveSkinId", &SkinsModel::ActiveSkinId),
+                                              vanta::Field("RandomOpenCount", &SkinsModel::RandomOpenCount)};
 
 private:
     bool Owns(const std::string& skinId) const;
