@@ -7,6 +7,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "ui/base/UiBaseComponents.h"
+#include "ui/screens/MetaScreensComponents.h"
 #include "ui/screens/ResultScreensComponents.h"
 
 void RegisterEveryComponent(vanta::ComponentRegistry& registry) {
@@ -16,6 +17,7 @@ void RegisterEveryComponent(vanta::ComponentRegistry& registry) {
     vanta::ui::RegisterUiComponents(registry);
     RegisterUiBaseComponents(registry);
     RegisterResultScreensComponents(registry);
+    RegisterMetaScreensComponents(registry);
     RegisterGameComponents(registry);
     RegisterSceneComponents(registry);
 }

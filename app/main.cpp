@@ -8,6 +8,7 @@
 #include "ScriptedFront.h"
 #include "SettingsCheck.h"
 
+#include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/backends/sdl/SdlFront.h"
 #include "platform/console/DevConsole.h"
@@ -138,6 +139,9 @@ int RunGame(CommandLine line) {
     }
     vanta::Engine engine(options);
     vanta::ui::EventSystem events(engine);
+    vanta::ads::SimulatedAdsProvider ads(engine,
+                                         vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings));
+    vanta::ads::ScopedAdsProvider installedAds(ads);
     vanta::PhysicsWorld physics(engine);
     auto& registry = engine.Components();
     RegisterEveryComponent(registry);

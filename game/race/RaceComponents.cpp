@@ -5,6 +5,7 @@
 #include "game/race/Car.h"
 #include "game/race/CarMovement.h"
 #include "game/race/CarPart.h"
+#include "game/race/CarSkin.h"
 #include "game/race/CollectableItem.h"
 #include "game/race/Finish.h"
 #include "game/race/ItemsCollector.h"
@@ -13,6 +14,7 @@
 void RegisterRaceComponents(vanta::ComponentRegistry& registry) {
     registry.Register<CarPart>("CarPart");
     registry.Register<Car>("Car");
+    registry.Register<CarSkin>("CarSkin");
     registry.Register<CarMovement>("CarMovement");
     registry.Register<Finish>("Finish");
     registry.Register<CameraManager>("CameraManager");

@@ -10,6 +10,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/EventSystem.h"
 #include "sdk/tasks/NextFrame.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
 #include "services/RemoteConfigsService.h"
@@ -55,7 +56,10 @@ IZeloTaskPtr<> GameSceneLogic::GameProcess(vanta::CancellationToken token) {
     _waitForStart = true;
     while (_waitForStart) {
         // Button 0 is the primary pointer: the left mouse button or the first finger.
-        if (vanta::Input::GetMouseButtonDown(0)) {
+        // A press on a control or a screen is meant for it: the shop, the chests and the gift
+        // open from the start screen, and pressing them must not start the race.
+        if (vanta::Input::GetMouseButtonDown(0) &&
+            !vanta::ui::RaycastAt(vanta::Engine::Current(), vanta::Input::MousePosition())) {
             const float now = vanta::Time::EngineTime();
             if (now - _lastTapTime < _configs->GameConfigs.StartTapDelay) {
                 _waitForStart = false;

@@ -134,7 +134,11 @@ EventSystem::~EventSystem() {
 }
 
 Graphic* EventSystem::Raycast(Vector2 screenPosition) const {
-    std::vector<UiDrawItem> items = CollectDrawList(_engine);
+    return RaycastAt(_engine, screenPosition);
+}
+
+Graphic* RaycastAt(Engine& engine, Vector2 screenPosition) {
+    std::vector<UiDrawItem> items = CollectDrawList(engine);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->Source->RaycastTarget() && it->Groups.BlocksRaycasts &&
             it->ScreenRect.Contains(screenPosition)) {

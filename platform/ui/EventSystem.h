@@ -19,6 +19,10 @@ class SceneObject;
 
 namespace vanta::ui {
 
+// The front-most graphic at a screen position that takes the pointer (a raycast target whose
+// canvas groups let raycasts through), or nullptr.
+Graphic* RaycastAt(Engine& engine, Vector2 screenPosition);
+
 class EventSystem {
 public:
     // Runs Process() at every frame of the engine from now until destroyed.

@@ -9,6 +9,7 @@
 #include "RectTransform.h"
 #include "Text.h"
 #include "Toggle.h"
+#include "UiParticleSystem.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace vanta::ui {
@@ -23,6 +24,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<Toggle>("Toggle");
     registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    registry.Register<UiParticleSystem>("UiParticleSystem");
     registry.RegisterEnum<RenderMode>({{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                        {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
     registry.RegisterEnum<ImageType>({{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});

@@ -2,11 +2,32 @@
 
 #include "Canvas.h"
 #include "RectTransform.h"
+#include "Selectable.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 
 #include <algorithm>
 
 namespace vanta::ui {
+
+namespace {
+
+// A control that cannot be pressed shows it: its own graphic and its children's go dim.
+bool UnderDisabledControl(const SceneObject& object) {
+    for (const SceneObject* at : {&object, static_cast<const SceneObject*>(object.Parent())}) {
+        if (!at) {
+            continue;
+        }
+        if (const auto* control = at->GetComponent<Selectable>(); control && !control->IsInteractable()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr float DisabledBrightness = 0.55f;
+
+} // namespace
 
 std::vector<UiDrawItem> CollectDrawList(Engine& engine) {
     std::vector<Canvas*> roots;
@@ -31,6 +52,11 @@ std::vector<UiDrawItem> CollectDrawList(Engine& engine) {
             item.Groups = CanvasGroup::Combined(graphic->GetSceneObject());
             item.Tint = graphic->GetColor();
             item.Tint.a *= item.Groups.Alpha;
+            if (UnderDisabledControl(graphic->GetSceneObject())) {
+                item.Tint.r *= DisabledBrightness;
+                item.Tint.g *= DisabledBrightness;
+                item.Tint.b *= DisabledBrightness;
+            }
             items.push_back(item);
         }
     }

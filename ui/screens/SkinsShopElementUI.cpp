@@ -1,0 +1,57 @@
+#include "ui/screens/SkinsShopElementUI.h"
+
+#include "sdk/tasks/ZeloTasksUtilities.h"
+#include "services/RemoteConfigsService.h"
+
+using korvane::tessel::zelotasks::IZeloTaskPtr;
+using korvane::tessel::zelotasks::ZeloTasksUtilities;
+
+void SkinsShopElementUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
+}
+
+void SkinsShopElementUI::Show(const std::string& skinId,
+                              std::function<void(SkinsShopElementUI&)> onSkinSelectHandler) {
+    _skinId = skinId;
+    button->OnClick.RemoveAllListeners();
+    button->OnClick.AddListener([this, handler = std::move(onSkinSelectHandler)] {
+        if (handler) {
+            handler(*this);
+        }
+    });
+    BaseUI::Show();
+}
+
+void SkinsShopElementUI::Hide() {
+    if (vanta::ui::Button* pressed = button.Get()) {
+        pressed->OnClick.RemoveAllListeners();
+    }
+    BaseUI::Hide();
+}
+
+void SkinsShopElementUI::UpdateUI(bool locked, bool selected, bool closed) {
+    button->SetInteractable(!locked && !closed);
+    outlineImage->SetColor(selected ? SelectionColor : vanta::Color::White());
+    if (locked) {
+        icon->SetSprite(lockedIcon);
+        return;
+    }
+    if (closed) {
+        icon->SetSprite(closedIcon);
+        return;
+    }
+    icon->SetSprite(defaultIcon);
+    const SkinConfig* skin = _remoteConfigsService->SkinCollection.GetByID(_skinId);
+    if (!skin || !_cancellationToken) {
+        return;
+    }
+    ZeloTasksUtilities::RethrowError(ShowOwnIcon(skin->IconName, _cancellationToken->Token()), true);
+}
+
+IZeloTaskPtr<> SkinsShopElementUI::ShowOwnIcon(std::string iconName, vanta::CancellationToken token) {
+    auto request = vanta::Resources::LoadSpriteAsync(iconName);
+    co_await ZeloTasksUtilities::WaitWhile([request] { return !request->IsDone(); }, token);
+    if (auto sprite = request->AssetAs<vanta::Sprite>()) {
+        icon->SetSprite(std::move(sprite));
+    }
+}
