@@ -30,8 +30,10 @@ void UiParticleSystem::Play() {
         picture.SetSprite(_sprite);
         picture.SetRaycastTarget(false);
         const std::size_t colorCount = _colors.empty() ? 1 : _colors.size();
-        picture.SetColor(_colors.empty() ? Color(1, 1, 1)
-                                         : _colors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(colorCount)))]);
+        picture.SetColor(
+            _colors.empty()
+                ? Color(1, 1, 1)
+                : _colors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(colorCount)))]);
         const float angle = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
         const float speed = _startSpeed * (1 + Random::Range(0.0f, _speedSpread));
         _particles.push_back({picture, Vector2(std::cos(angle), std::sin(angle)) * speed, 0});

@@ -46,12 +46,15 @@ private:
     std::vector<Flying> _particles;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        Field("burstCount", &UiParticleSystem::_burstCount), Field("startSpeed", &UiParticleSystem::_startSpeed),
-        Field("speedSpread", &UiParticleSystem::_speedSpread), Field("lifetime", &UiParticleSystem::_lifetime),
-        Field("size", &UiParticleSystem::_size), Field("gravity", &UiParticleSystem::_gravity),
-        Field("colors", &UiParticleSystem::_colors), Field("sprite", &UiParticleSystem::_sprite),
-        Field("playOnEnable", &UiParticleSystem::_playOnEnable)};
+    static constexpr auto Fields = std::tuple{Field("burstCount", &UiParticleSystem::_burstCount),
+                                              Field("startSpeed", &UiParticleSystem::_startSpeed),
+                                              Field("speedSpread", &UiParticleSystem::_speedSpread),
+                                              Field("lifetime", &UiParticleSystem::_lifetime),
+                                              Field("size", &UiParticleSystem::_size),
+                                              Field("gravity", &UiParticleSystem::_gravity),
+                                              Field("colors", &UiParticleSystem::_colors),
+                                              Field("sprite", &UiParticleSystem::_sprite),
+                                              Field("playOnEnable", &UiParticleSystem::_playOnEnable)};
 };
 
 } // namespace vanta::ui

@@ -127,8 +127,12 @@ private:
              "_" + std::to_string(::getpid())); // ctest runs tests of this executable side by side
         fs::remove_all(root);
         fs::create_directories(root);
-        fs::copy(fs::path(CARVELLA_ASSETS) / "templates", root / "templates", fs::copy_options::recursive);
-        fs::copy(fs::path(CARVELLA_ASSETS) / "config.json", root / "config.json");
+        // Everything but the scenes: templates, configuration, sprites.
+        for (const auto& entry : fs::directory_iterator(CARVELLA_ASSETS)) {
+            if (entry.path().filename() != "scenes") {
+                fs::copy(entry.path(), root / entry.path().filename(), fs::copy_options::recursive);
+            }
+        }
         fs::create_directories(root / "scenes");
         for (const auto& entry : fs::directory_iterator(scenes)) {
             if (entry.path().extension() == ".json") {

@@ -40,11 +40,13 @@ private:
     std::function<void(ChestInChestsUI&)> _openChestHandler;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("button", &ChestInChestsUI::button), vanta::Field("icon", &ChestInChestsUI::icon),
-        vanta::Field("closedSprite", &ChestInChestsUI::closedSprite),
-        vanta::Field("coinsSprite", &ChestInChestsUI::coinsSprite),
-        vanta::Field("skinSprite", &ChestInChestsUI::skinSprite),
-        vanta::Field("coinsParticles", &ChestInChestsUI::coinsParticles),
-        vanta::Field("toolParticles", &ChestInChestsUI::toolParticles), vanta::Field("text", &ChestInChestsUI::text)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("button", &ChestInChestsUI::button),
+                   vanta::Field("icon", &ChestInChestsUI::icon),
+                   vanta::Field("closedSprite", &ChestInChestsUI::closedSprite),
+                   vanta::Field("coinsSprite", &ChestInChestsUI::coinsSprite),
+                   vanta::Field("skinSprite", &ChestInChestsUI::skinSprite),
+                   vanta::Field("coinsParticles", &ChestInChestsUI::coinsParticles),
+                   vanta::Field("toolParticles", &ChestInChestsUI::toolParticles),
+                   vanta::Field("text", &ChestInChestsUI::text)};
 };

@@ -50,17 +50,18 @@ void ChestsUIOpener::OfferToMultiply(int won) {
     _rewardMultiplyerUI->Show(
         won, _multiplyer,
         [coins, screen, won](int multiplied) {
-            vanta::ads::Ads::Current().ShowRewarded([coins, screen, won, multiplied](vanta::ads::AdResult result) {
-                // Without an advertisement the plain claim stays on offer.
-                if (result != vanta::ads::AdResult::Rewarded) {
-                    return;
-                }
-                // The chests gave the plain amount already.
-                coins->AddCoins(multiplied - won);
-                if (RewardMultiplyerUI* shown = screen.Get()) {
-                    shown->Hide();
-                }
-            });
+            vanta::ads::Ads::Current().ShowRewarded(
+                [coins, screen, won, multiplied](vanta::ads::AdResult result) {
+                    // Without an advertisement the plain claim stays on offer.
+                    if (result != vanta::ads::AdResult::Rewarded) {
+                        return;
+                    }
+                    // The chests gave the plain amount already.
+                    coins->AddCoins(multiplied - won);
+                    if (RewardMultiplyerUI* shown = screen.Get()) {
+                        shown->Hide();
+                    }
+                });
         },
         [screen](int) {
             if (RewardMultiplyerUI* shown = screen.Get()) {

@@ -19,7 +19,8 @@ class CoinsModel;
 class ChestsUIOpener : public vanta::Component, public IInjected {
 public:
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     void OnDestroy() override;
     void Update() override;
@@ -41,8 +42,9 @@ private:
     std::optional<vanta::SubscriptionId> _coinsSubscription;
 
 public:
-    static constexpr auto Fields = std::tuple{vanta::Field("_button", &ChestsUIOpener::_button),
-                                              vanta::Field("_openChestsUI", &ChestsUIOpener::_openChestsUI),
-                                              vanta::Field("_rewardMultiplyerUI", &ChestsUIOpener::_rewardMultiplyerUI),
-                                              vanta::Field("_multiplyer", &ChestsUIOpener::_multiplyer)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_button", &ChestsUIOpener::_button),
+                   vanta::Field("_openChestsUI", &ChestsUIOpener::_openChestsUI),
+                   vanta::Field("_rewardMultiplyerUI", &ChestsUIOpener::_rewardMultiplyerUI),
+                   vanta::Field("_multiplyer", &ChestsUIOpener::_multiplyer)};
 };

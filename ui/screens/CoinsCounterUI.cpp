@@ -34,13 +34,12 @@ void CoinsCounterUI::OnCoinsChanged(int count) {
     if (_changeCoinsTweener) {
         _changeCoinsTweener->Kill();
     }
-    _changeCoinsTweener = vanta::Tween::To<int>(
-        [this] { return _uiCoinsCount; },
-        [this](int value) {
-            _uiCoinsCount = value;
-            WriteText();
-        },
-        count, _changeDuration);
+    _changeCoinsTweener = vanta::Tween::To<int>([this] { return _uiCoinsCount; },
+                                                [this](int value) {
+                                                    _uiCoinsCount = value;
+                                                    WriteText();
+                                                },
+                                                count, _changeDuration);
     _changeCoinsTweener->SetTarget(this);
 }
 

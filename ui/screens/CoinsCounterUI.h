@@ -17,7 +17,8 @@ class CoinsModel;
 class CoinsCounterUI : public BaseUI, public IInjected {
 public:
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     void Show() override;
     void Hide() override;
@@ -35,6 +36,7 @@ private:
     std::optional<vanta::SubscriptionId> _subscription;
 
 public:
-    static constexpr auto Fields = std::tuple{vanta::Field("_text", &CoinsCounterUI::_text),
-                                              vanta::Field("_changeDuration", &CoinsCounterUI::_changeDuration)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_text", &CoinsCounterUI::_text),
+                   vanta::Field("_changeDuration", &CoinsCounterUI::_changeDuration)};
 };

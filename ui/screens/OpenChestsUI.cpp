@@ -29,7 +29,8 @@ void OpenChestsUI::Show(std::function<void()> showAdForExtraKeysHandler) {
 
     auto factory = _diService->ObjectsFactory();
     for (std::size_t i = 0; i < _generatedChests.size(); ++i) {
-        auto* tile = factory->CreateNewSceneObjectInstance<ChestInChestsUI>(chestPrefab, chestsParent.Get(), {});
+        auto* tile =
+            factory->CreateNewSceneObjectInstance<ChestInChestsUI>(chestPrefab, chestsParent.Get(), {});
         if (!tile) {
             throw vanta::InvalidOperationError("The chest template has no ChestInChestsUI");
         }
@@ -37,7 +38,8 @@ void OpenChestsUI::Show(std::function<void()> showAdForExtraKeysHandler) {
         allChestUI.emplace_back(tile);
     }
 
-    _keysSubscription = _chestsModel->KeysChangedEvent += [this](int count, int diff) { UpdateKeys(count, diff); };
+    _keysSubscription = _chestsModel->KeysChangedEvent +=
+        [this](int count, int diff) { UpdateKeys(count, diff); };
     UpdateKeys(_chestsModel->KeysCount, 0);
 }
 

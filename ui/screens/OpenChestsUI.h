@@ -28,7 +28,8 @@ class RemoteConfigsService;
 class OpenChestsUI : public BaseUI, public IInjected {
 public:
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     void Show(std::function<void()> showAdForExtraKeysHandler);
     void Hide() override;
@@ -57,11 +58,12 @@ private:
     std::optional<vanta::SubscriptionId> _keysSubscription;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("keysImages", &OpenChestsUI::keysImages), vanta::Field("keySprite", &OpenChestsUI::keySprite),
-        vanta::Field("emptyKeySprite", &OpenChestsUI::emptyKeySprite),
-        vanta::Field("chestsParent", &OpenChestsUI::chestsParent),
-        vanta::Field("chestPrefab", &OpenChestsUI::chestPrefab),
-        vanta::Field("getMoreKeysButton", &OpenChestsUI::getMoreKeysButton),
-        vanta::Field("nextButton", &OpenChestsUI::nextButton)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("keysImages", &OpenChestsUI::keysImages),
+                   vanta::Field("keySprite", &OpenChestsUI::keySprite),
+                   vanta::Field("emptyKeySprite", &OpenChestsUI::emptyKeySprite),
+                   vanta::Field("chestsParent", &OpenChestsUI::chestsParent),
+                   vanta::Field("chestPrefab", &OpenChestsUI::chestPrefab),
+                   vanta::Field("getMoreKeysButton", &OpenChestsUI::getMoreKeysButton),
+                   vanta::Field("nextButton", &OpenChestsUI::nextButton)};
 };

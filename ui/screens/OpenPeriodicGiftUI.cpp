@@ -15,7 +15,8 @@ namespace {
 constexpr int RefreshMilliseconds = 10;
 } // namespace
 
-void OpenPeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+void OpenPeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                                const IExtraDataPtr&) {
     _periodicGiftModel = injectionScope->Resolve<PeriodicGiftModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
     _periodicGiftUI = injectionScope->Resolve<PeriodicGiftUI>().get();
@@ -67,9 +68,10 @@ IZeloTaskPtr<> OpenPeriodicGiftUI::OpenGiftAsync(vanta::CancellationToken token)
     _rewardGroup->SetAlpha(0);
     _rewardGroup->GetSceneObject().SetActive(true);
 
-    const auto* box = _periodicGiftModel->NextGiftBoxId
-                          ? _remoteConfigsService->PeriodicGiftConfig.GetById(*_periodicGiftModel->NextGiftBoxId)
-                          : nullptr;
+    const auto* box =
+        _periodicGiftModel->NextGiftBoxId
+            ? _remoteConfigsService->PeriodicGiftConfig.GetById(*_periodicGiftModel->NextGiftBoxId)
+            : nullptr;
     if (!box) {
         throw vanta::NullReferenceError("No gift box to open");
     }

@@ -26,7 +26,8 @@ public:
     static constexpr float RewardFadeSeconds = 1.0f;
 
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     void Show() override;
     void Hide() override;
@@ -54,14 +55,14 @@ private:
     vanta::Handle<PeriodicGiftUI> _periodicGiftUI;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("_notReadyUI", &OpenPeriodicGiftUI::_notReadyUI),
-        vanta::Field("_readyUI", &OpenPeriodicGiftUI::_readyUI),
-        vanta::Field("_timerText", &OpenPeriodicGiftUI::_timerText),
-        vanta::Field("_closeButton", &OpenPeriodicGiftUI::_closeButton),
-        vanta::Field("_openButton", &OpenPeriodicGiftUI::_openButton),
-        vanta::Field("_collectButton", &OpenPeriodicGiftUI::_collectButton),
-        vanta::Field("_rewardGroup", &OpenPeriodicGiftUI::_rewardGroup),
-        vanta::Field("_coinsReward", &OpenPeriodicGiftUI::_coinsReward),
-        vanta::Field("_skinsReward", &OpenPeriodicGiftUI::_skinsReward)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_notReadyUI", &OpenPeriodicGiftUI::_notReadyUI),
+                   vanta::Field("_readyUI", &OpenPeriodicGiftUI::_readyUI),
+                   vanta::Field("_timerText", &OpenPeriodicGiftUI::_timerText),
+                   vanta::Field("_closeButton", &OpenPeriodicGiftUI::_closeButton),
+                   vanta::Field("_openButton", &OpenPeriodicGiftUI::_openButton),
+                   vanta::Field("_collectButton", &OpenPeriodicGiftUI::_collectButton),
+                   vanta::Field("_rewardGroup", &OpenPeriodicGiftUI::_rewardGroup),
+                   vanta::Field("_coinsReward", &OpenPeriodicGiftUI::_coinsReward),
+                   vanta::Field("_skinsReward", &OpenPeriodicGiftUI::_skinsReward)};
 };

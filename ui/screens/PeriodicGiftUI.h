@@ -20,7 +20,8 @@ class PeriodicGiftModel;
 class PeriodicGiftUI : public BaseUI, public AddToDIContainerAttribute<false>, public IInjected {
 public:
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     // Stays hidden once the chain is exhausted.
     void Show() override;
@@ -38,7 +39,8 @@ private:
     std::shared_ptr<PeriodicGiftModel> _periodicGiftModel;
 
 public:
-    static constexpr auto Fields = std::tuple{vanta::Field("_openGiftButton", &PeriodicGiftUI::_openGiftButton),
-                                              vanta::Field("_timeCounter", &PeriodicGiftUI::_timeCounter),
-                                              vanta::Field("_giftReadyGO", &PeriodicGiftUI::_giftReadyGO)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_openGiftButton", &PeriodicGiftUI::_openGiftButton),
+                   vanta::Field("_timeCounter", &PeriodicGiftUI::_timeCounter),
+                   vanta::Field("_giftReadyGO", &PeriodicGiftUI::_giftReadyGO)};
 };

@@ -20,6 +20,6 @@ private:
     std::optional<vanta::SubscriptionId> _click;
 
 public:
-    static constexpr auto Fields =
-        std::tuple{vanta::Field("_button", &ScreenOpener::_button), vanta::Field("_screen", &ScreenOpener::_screen)};
+    static constexpr auto Fields = std::tuple{vanta::Field("_button", &ScreenOpener::_button),
+                                              vanta::Field("_screen", &ScreenOpener::_screen)};
 };

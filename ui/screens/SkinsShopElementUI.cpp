@@ -6,7 +6,8 @@
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
-void SkinsShopElementUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+void SkinsShopElementUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                                const IExtraDataPtr&) {
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
 }
 

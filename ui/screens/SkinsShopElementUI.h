@@ -25,7 +25,8 @@ public:
     static constexpr const char* HighlightClip = "SkinsUI_Highlight";
 
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     void Show(const std::string& skinId, std::function<void(SkinsShopElementUI&)> onSkinSelectHandler);
     void Hide() override;
@@ -41,7 +42,7 @@ public:
 
 private:
     korvane::tessel::zelotasks::IZeloTaskPtr<> ShowOwnIcon(std::string iconName,
-                                                            vanta::CancellationToken token);
+                                                           vanta::CancellationToken token);
 
     std::shared_ptr<const vanta::Sprite> lockedIcon;
     std::shared_ptr<const vanta::Sprite> closedIcon;
@@ -56,13 +57,14 @@ private:
     std::shared_ptr<RemoteConfigsService> _remoteConfigsService;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("lockedIcon", &SkinsShopElementUI::lockedIcon),
-        vanta::Field("closedIcon", &SkinsShopElementUI::closedIcon),
-        vanta::Field("defaultIcon", &SkinsShopElementUI::defaultIcon),
-        vanta::Field("button", &SkinsShopElementUI::button), vanta::Field("icon", &SkinsShopElementUI::icon),
-        vanta::Field("outlineImage", &SkinsShopElementUI::outlineImage),
-        vanta::Field("SelectionColor", &SkinsShopElementUI::SelectionColor),
-        vanta::Field("highlightAnim", &SkinsShopElementUI::highlightAnim),
-        vanta::Field("particles", &SkinsShopElementUI::particles)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("lockedIcon", &SkinsShopElementUI::lockedIcon),
+                   vanta::Field("closedIcon", &SkinsShopElementUI::closedIcon),
+                   vanta::Field("defaultIcon", &SkinsShopElementUI::defaultIcon),
+                   vanta::Field("button", &SkinsShopElementUI::button),
+                   vanta::Field("icon", &SkinsShopElementUI::icon),
+                   vanta::Field("outlineImage", &SkinsShopElementUI::outlineImage),
+                   vanta::Field("SelectionColor", &SkinsShopElementUI::SelectionColor),
+                   vanta::Field("highlightAnim", &SkinsShopElementUI::highlightAnim),
+                   vanta::Field("particles", &SkinsShopElementUI::particles)};
 };

@@ -30,7 +30,8 @@ void SkinsShopUI::Show() {
     _uiBlocker->SetActive(false);
     auto factory = _diService->ObjectsFactory();
     for (const SkinConfig& skin : _remoteConfigsService->SkinCollection.Skins) {
-        auto* tile = factory->CreateNewSceneObjectInstance<SkinsShopElementUI>(skinElementPrefab, itemsParent.Get(), {});
+        auto* tile = factory->CreateNewSceneObjectInstance<SkinsShopElementUI>(skinElementPrefab,
+                                                                               itemsParent.Get(), {});
         if (!tile) {
             throw vanta::InvalidOperationError("The skin tile template has no SkinsShopElementUI");
         }
@@ -51,7 +52,8 @@ void SkinsShopUI::UpdateUI() {
     if (bought >= 0 && static_cast<std::size_t>(bought) < progression.size()) {
         const int cost = progression[static_cast<std::size_t>(bought)];
         price->SetText(std::to_string(cost));
-        buyRandomSkinButton->SetInteractable(_coinsModel->CoinsCount >= cost && !_skinsModel->AllRandomSkinsOpened());
+        buyRandomSkinButton->SetInteractable(_coinsModel->CoinsCount >= cost &&
+                                             !_skinsModel->AllRandomSkinsOpened());
     } else {
         price->SetText("max");
         buyRandomSkinButton->SetInteractable(false);

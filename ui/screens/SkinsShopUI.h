@@ -29,7 +29,8 @@ public:
     static constexpr double HighlightStepSeconds = 0.16;
 
     ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
-    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr& extraData) override;
+    void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                const IExtraDataPtr& extraData) override;
 
     void Show() override;
     void Hide() override;
@@ -59,11 +60,12 @@ private:
     std::vector<vanta::Handle<SkinsShopElementUI>> _allSkinsUI;
 
 public:
-    static constexpr auto Fields = std::tuple{
-        vanta::Field("_uiBlocker", &SkinsShopUI::_uiBlocker),
-        vanta::Field("buyRandomSkinButton", &SkinsShopUI::buyRandomSkinButton),
-        vanta::Field("closeButton", &SkinsShopUI::closeButton),
-        vanta::Field("closeBackButton", &SkinsShopUI::closeBackButton),
-        vanta::Field("itemsParent", &SkinsShopUI::itemsParent), vanta::Field("price", &SkinsShopUI::price),
-        vanta::Field("skinElementPrefab", &SkinsShopUI::skinElementPrefab)};
+    static constexpr auto Fields =
+        std::tuple{vanta::Field("_uiBlocker", &SkinsShopUI::_uiBlocker),
+                   vanta::Field("buyRandomSkinButton", &SkinsShopUI::buyRandomSkinButton),
+                   vanta::Field("closeButton", &SkinsShopUI::closeButton),
+                   vanta::Field("closeBackButton", &SkinsShopUI::closeBackButton),
+                   vanta::Field("itemsParent", &SkinsShopUI::itemsParent),
+                   vanta::Field("price", &SkinsShopUI::price),
+                   vanta::Field("skinElementPrefab", &SkinsShopUI::skinElementPrefab)};
 };

@@ -4,6 +4,8 @@
 // and a scene container that registers and injects the loaded scene as the composition root does.
 #include "game/composition/IInjected.h"
 #include "game/composition/ObjectsFactory.h"
+#include "game/models/CoinsModel.h"
+#include "game/models/meta/SkinsModel.h"
 #include "game/race/RaceComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
@@ -75,7 +77,13 @@ protected:
         Engine->Frame();
         ASSERT_TRUE(Logged.empty()) << Logged.front();
         auto root = vanta::DiContainer::CreateRoot();
-        root->Configure([this](vanta::ContainerBuilder& builder) { builder.RegisterInstance(Configs); });
+        root->Configure([this](vanta::ContainerBuilder& builder) {
+            builder.RegisterInstance(Configs);
+            // The car wears the active skin.
+            builder.Register<CoinsModel>().Singleton();
+            builder.Register<SkinsModel, CoinsModel, RemoteConfigsService>().Singleton().OnCreated(
+                [](SkinsModel& model) { model.Load(); });
+        });
         Scope = root->CreateChild("Game");
         ObjectsFactory factory(root, Scope);
         auto components = Engine->FindObjectsOfType<vanta::Component>(true);
