@@ -34,6 +34,8 @@ void OpenChestsUI::Show(std::function<void()> showAdForExtraKeysHandler) {
         if (!tile) {
             throw vanta::InvalidOperationError("The chest template has no ChestInChestsUI");
         }
+        // Named by position, so that a script can press "Chest3".
+        tile->GetSceneObject().SetName("Chest" + std::to_string(i + 1));
         tile->Show([this](ChestInChestsUI& chest) { OpenChestHandler(chest); });
         allChestUI.emplace_back(tile);
     }

@@ -35,6 +35,8 @@ void SkinsShopUI::Show() {
         if (!tile) {
             throw vanta::InvalidOperationError("The skin tile template has no SkinsShopElementUI");
         }
+        // Named by skin, so that a script can press "Skin_red".
+        tile->GetSceneObject().SetName("Skin_" + skin.Id);
         tile->Show(skin.Id, [this](SkinsShopElementUI& selected) { OnSkinSelected(selected); });
         UpdateTile(*tile);
         _allSkinsUI.emplace_back(tile);
