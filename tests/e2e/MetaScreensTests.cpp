@@ -61,14 +61,31 @@ protected:
         RunFeed();
         Engine->Frame();
     }
+    // Also reaches inactive objects under an active root.
     vanta::SceneObject& Object(const std::string& path) {
-        vanta::SceneObject* found = Engine->Find(path);
-        if (!found) {
+        std::size_t slash = path.find('/');
+        vanta::SceneObject* at = Engine->Find(path.substr(0, slash));
+        while (at && slash != std::string::npos) {
+            const std::size_t next = path.find('/', slash + 1);
+            const std::string name =
+                path.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
+            vanta::SceneObject* child = nullptr;
+            for (const auto& candidate : at->Children()) {
+                if (candidate->Name() == name) {
+                    child = candidate.get();
+                }
+            }
+            at = child;
+            slash = next;
+        }
+        if (!at) {
             throw vanta::KeyNotFoundError("no object " + path);
         }
-        return *found;
+        return *at;
     }
-    std::string TextOf(const std::string& path) { return Object(path).GetComponent<vanta::ui::Text>()->GetText(); }
+    std::string TextOf(const std::string& path) {
+        return Object(path).GetComponent<vanta::ui::Text>()->GetText();
+    }
     bool Pressable(const std::string& path) {
         return Object(path).GetComponent<vanta::ui::Button>()->IsInteractable();
     }
@@ -126,7 +143,8 @@ private:
 };
 
 TEST_F(MetaScreensTest, StartScreenOpensEveryScreenAndNothingOfItStartsTheRace) {
-    StartWith({{"CoinsModel", R"({"CoinsCount":1234})"}, {"ChestsModel", R"({"KeysCount":2,"OpenedChestsCount":0})"}});
+    StartWith({{"CoinsModel", R"({"CoinsCount":1234})"},
+               {"ChestsModel", R"({"KeysCount":2,"OpenedChestsCount":0})"}});
     RunSeconds(0.5);
     EXPECT_EQ(TextOf(At(StartUI, "Coins/Amount")), "1 234");
     EXPECT_TRUE(ObjectActive(At(StartUI, "Keys/Slot1/Key")));
@@ -135,10 +153,11 @@ TEST_F(MetaScreensTest, StartScreenOpensEveryScreenAndNothingOfItStartsTheRace) 
 
     const struct {
         std::string opener, screen, close;
-    } cases[] = {{At(StartUI, "SkinsButton"), At(ScreensUI, "SkinsShop"), At(ScreensUI, "SkinsShop/Panel/Close")},
-                 {At(StartUI, "ChestsButton"), At(ScreensUI, "Chests"), ""},
-                 {At(StartUI, "Gift"), At(ScreensUI, "GiftWindow"), At(ScreensUI, "GiftWindow/Panel/Close")},
-                 {"UI/OpenSettings", "UI/Settings", "UI/Settings/Panel/Close"}};
+    } cases[] = {
+        {At(StartUI, "SkinsButton"), At(ScreensUI, "SkinsShop"), At(ScreensUI, "SkinsShop/Panel/Close")},
+        {At(StartUI, "ChestsButton"), At(ScreensUI, "Chests"), ""},
+        {At(StartUI, "Gift"), At(ScreensUI, "GiftWindow"), At(ScreensUI, "GiftWindow/Panel/Close")},
+        {"UI/OpenSettings", "UI/Settings", "UI/Settings/Panel/Close"}};
     for (const auto& c : cases) {
         DoubleTapOn(c.opener);
         EXPECT_TRUE(ObjectActive(c.screen)) << c.opener;
@@ -183,7 +202,8 @@ TEST_F(MetaScreensTest, ChestsOpenInGenerationOrderAndTheAdvertisementGrantsKeys
     EXPECT_EQ(Stored("ChestsModel"), R"({"KeysCount":2,"OpenedChestsCount":1})");
     PressChest(0);
     PressChest(2);
-    EXPECT_THAT(ChestsPressable(), ElementsAre(false, false, false, false, false, false, false, false, false));
+    EXPECT_THAT(ChestsPressable(),
+                ElementsAre(false, false, false, false, false, false, false, false, false));
     EXPECT_TRUE(Pressable(At(ScreensUI, "Chests/Panel/Next")));
 
     // One advertisement: its placeholder, then three keys and three more chests.
@@ -213,5 +233,139 @@ TEST_F(MetaScreensTest, ChestsOpenInGenerationOrderAndTheAdvertisementGrantsKeys
     RunSeconds(3.1f);
     EXPECT_EQ(Coins(), 2 * won);
     EXPECT_FALSE(ObjectActive(At(ScreensUI, "Multiplier")));
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(MetaScreensTest, PurchaseRunsTheHighlightThenPaysAndTheCarWearsTheSkinWon) {
+    StartWith({{"CoinsModel", R"({"CoinsCount":1000})"}});
+    Press(At(StartUI, "SkinsButton"));
+    ASSERT_EQ(SkinTiles().size(), 7u);
+    EXPECT_EQ(TextOf(At(ScreensUI, "SkinsShop/Panel/Buy/Price/Amount")), "200");
+    // Only the owned default skin can be chosen; the gold one cannot be drawn and shows a lock.
+    std::vector<bool> pressable;
+    for (SkinsShopElementUI* tile : SkinTiles()) {
+        pressable.push_back(tile->GetButton()->IsInteractable());
+    }
+    EXPECT_THAT(pressable, ElementsAre(true, false, false, false, false, false, false));
+    EXPECT_EQ(SkinTiles()[6]->Icon()->GetSprite()->Name(), "sprites/ui/skin_locked");
+    EXPECT_EQ(SkinTiles()[1]->Icon()->GetSprite()->Name(), "sprites/ui/skin_closed");
+
+    // Six skins not owned: twelve highlight steps of 0.16 s and half a step, 2 s in all.
+    Press(At(ScreensUI, "SkinsShop/Panel/Buy"));
+    EXPECT_TRUE(ObjectActive(At(ScreensUI, "SkinsShop/Blocker")));
+    RunSeconds(1.9f);
+    EXPECT_EQ(Coins(), 1000) << "nothing is paid before the run ends";
+    RunSeconds(0.2f);
+    EXPECT_EQ(Coins(), 800);
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "SkinsShop/Blocker")));
+    const std::string won = StoredField("SkinsModel", "ActiveSkinId").get<std::string>();
+    EXPECT_NE(won, "default");
+    EXPECT_EQ(StoredField("SkinsModel", "OwnedSkinIds"), nlohmann::json({"default", won}));
+    EXPECT_EQ(StoredField("SkinsModel", "RandomOpenCount"), 1);
+    EXPECT_EQ(TextOf(At(ScreensUI, "SkinsShop/Panel/Buy/Price/Amount")), "400");
+    std::string look = won;
+    look[0] = static_cast<char>(std::toupper(look[0]));
+    EXPECT_TRUE(ObjectActive("PlayerCar/Body/Skins/" + look));
+
+    // Choosing the default skin again moves the outline and takes the look off the car.
+    RunSeconds(0.5f);
+    Press(At(ScreensUI, "SkinsShop/Panel/Items/Skin_default"));
+    EXPECT_EQ(StoredField("SkinsModel", "ActiveSkinId"), "default");
+    for (SkinsShopElementUI* tile : SkinTiles()) {
+        const vanta::Color outline = tile->Outline()->GetColor();
+        EXPECT_EQ(outline == vanta::Color::White(), tile->SkinId() != "default") << tile->SkinId();
+        if (tile->SkinId() == won) {
+            EXPECT_EQ(tile->Icon()->GetSprite()->Name(), "icons/skin_" + won) << "its own icon once owned";
+        }
+    }
+    EXPECT_FALSE(ObjectActive("PlayerCar/Body/Skins/" + look));
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(MetaScreensTest, BuyButtonFollowsThePriceTheBalanceAndTheProgressionsEnd) {
+    const struct {
+        const char* coins;
+        const char* skins;
+        const char* price;
+        bool enabled;
+    } cases[] = {
+        {R"({"CoinsCount":200})",
+         R"({"OwnedSkinIds":["default"],"ActiveSkinId":"default","RandomOpenCount":0})", "200", true},
+        {R"({"CoinsCount":399})",
+         R"({"OwnedSkinIds":["default","red"],"ActiveSkinId":"red","RandomOpenCount":1})", "400", false},
+        {R"({"CoinsCount":99999})",
+         R"({"OwnedSkinIds":["default","red"],"ActiveSkinId":"red","RandomOpenCount":5})", "max", false},
+        {R"({"CoinsCount":99999})",
+         R"({"OwnedSkinIds":["default","red","blue","green","yellow","purple"],"ActiveSkinId":"red","RandomOpenCount":2})",
+         "700", false},
+    };
+    for (const auto& c : cases) {
+        StartWith({{"CoinsModel", c.coins}, {"SkinsModel", c.skins}});
+        Press(At(StartUI, "SkinsButton"));
+        EXPECT_EQ(TextOf(At(ScreensUI, "SkinsShop/Panel/Buy/Price/Amount")), c.price) << c.skins;
+        EXPECT_EQ(Pressable(At(ScreensUI, "SkinsShop/Panel/Buy")), c.enabled) << c.coins << c.skins;
+    }
+}
+
+TEST_F(MetaScreensTest, GiftBecomesReadyWhileItsWindowIsOpenAndCollectingMovesTheChainOn) {
+    StartWith({});
+    Press(At(StartUI, "Gift"));
+    EXPECT_FALSE(ObjectActive(At(StartUI, "Gift")));
+    EXPECT_TRUE(ObjectActive(At(ScreensUI, "GiftWindow/Panel/NotReady")));
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "GiftWindow/Panel/Ready")));
+    RunSeconds(30);
+    EXPECT_EQ(TextOf(At(ScreensUI, "GiftWindow/Panel/NotReady/Timer")), "0:29");
+    RunSeconds(30);
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "GiftWindow/Panel/NotReady")));
+    EXPECT_TRUE(ObjectActive(At(ScreensUI, "GiftWindow/Panel/Ready")));
+
+    // Coins only: the skin picture stays hidden and the reward fades in over a second at once.
+    Press(At(ScreensUI, "GiftWindow/Panel/Ready/Open"));
+    auto& reward = *Object(At(ScreensUI, "GiftWindow/Panel/Reward")).GetComponent<vanta::ui::CanvasGroup>();
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "GiftWindow/Panel/Reward/Skin")));
+    EXPECT_EQ(TextOf(At(ScreensUI, "GiftWindow/Panel/Reward/Coins/Amount")), "50");
+    RunSeconds(0.5f);
+    EXPECT_GT(reward.Alpha(), 0.4f);
+    EXPECT_LT(reward.Alpha(), 0.9f);
+    RunSeconds(0.6f);
+    EXPECT_EQ(reward.Alpha(), 1.0f);
+    EXPECT_EQ(Coins(), 0) << "opening grants nothing yet";
+
+    Press(At(ScreensUI, "GiftWindow/Panel/Reward/Collect"));
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_EQ(StoredField("PeriodicGiftModel", "NextGiftBoxId"), "tenMinutes");
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "GiftWindow")));
+    EXPECT_TRUE(ObjectActive(At(StartUI, "Gift")));
+    Engine->Frame();
+    EXPECT_EQ(TextOf(At(StartUI, "Gift/TimeLeft")), "9:59") << "ten minutes, a frame of it gone";
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(MetaScreensTest, ClosingTheGiftWindowWhileTheSkinIconLoadsStopsTheReveal) {
+    StartWith(
+        {{"PeriodicGiftModel", R"({"LastGiftCollectTime":"2020-01-01T00:00:00Z","NextGiftBoxId":"day"})"}});
+    Press(At(StartUI, "Gift"));
+    Events->Press(At(ScreensUI, "GiftWindow/Panel/Ready/Open"));
+    // The icon loads on a later frame; the window closes before.
+    Events->Press(At(ScreensUI, "GiftWindow/Panel/Close"));
+    RunSeconds(2);
+    Press(At(StartUI, "Gift"));
+    auto& reward = *Object(At(ScreensUI, "GiftWindow/Panel/Reward")).GetComponent<vanta::ui::CanvasGroup>();
+    EXPECT_EQ(reward.Alpha(), 0.0f);
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "GiftWindow/Panel/Reward")));
+
+    // Opened and left alone, the last box shows its skin and coins; collecting ends the chain.
+    Press(At(ScreensUI, "GiftWindow/Panel/Ready/Open"));
+    RunSeconds(1.2f);
+    EXPECT_EQ(reward.Alpha(), 1.0f);
+    EXPECT_EQ(Object(At(ScreensUI, "GiftWindow/Panel/Reward/Skin"))
+                  .GetComponent<vanta::ui::Image>()
+                  ->GetSprite()
+                  ->Name(),
+              "icons/skin_gold");
+    Press(At(ScreensUI, "GiftWindow/Panel/Reward/Collect"));
+    EXPECT_TRUE(StoredField("PeriodicGiftModel", "NextGiftBoxId").is_null());
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_FALSE(ObjectActive(At(StartUI, "Gift"))) << "no gift left: the widget stays hidden";
     EXPECT_TRUE(Problems.empty()) << Problems.front();
 }
