@@ -1,5 +1,6 @@
 #include "ServicesFixture.h"
 
+#include "services/ConfigCollection.h"
 #include "services/RemoteConfigsService.h"
 
 #include <algorithm>
@@ -196,6 +197,10 @@ TEST_F(RemoteConfigsServiceTest, ShippedDocumentHoldsPlayableConfigurations) {
     UseAssets(SHIPPED_ASSETS);
     auto service = Start();
     ASSERT_TRUE(Logged.empty()) << ::testing::PrintToString(Logged);
+    // Served by a configuration server, it would be accepted whole.
+    std::ifstream shipped(std::filesystem::path(SHIPPED_ASSETS) / "config.json");
+    const std::string text{std::istreambuf_iterator<char>(shipped), {}};
+    EXPECT_NO_THROW(ConfigCollection::Read(text).ThrowIfNotPlayable());
 
     const auto& race = service->GameConfigs;
     EXPECT_GT(race.PlayerSpeed, 0);
