@@ -3,8 +3,8 @@
 // car stands on the start screen.
 #include "game/composition/IInjected.h"
 #include "platform/core/Event.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 

@@ -2,9 +2,9 @@
 // A burst of particles on a canvas: each particle is a small image under this object that
 // flies out from its centre, falls and fades. World particle systems are drawn with the scene
 // behind the canvases; this one is drawn with the screen it belongs to.
+#include "platform/core/Field.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteField.h"

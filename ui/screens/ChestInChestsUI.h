@@ -1,6 +1,6 @@
 #pragma once
 // One chest tile of the chests screen: closed until pressed, then showing what it held.
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteField.h"

@@ -3,8 +3,8 @@
 // chests gave in one opening can then be doubled by watching another.
 #include "game/composition/IInjected.h"
 #include "platform/core/Event.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "ui/screens/OpenChestsUI.h"

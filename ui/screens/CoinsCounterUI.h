@@ -2,7 +2,7 @@
 // The coin balance; a change counts the shown number to the new balance.
 #include "game/composition/IInjected.h"
 #include "platform/core/Event.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"

@@ -4,7 +4,7 @@
 #include "game/composition/IInjected.h"
 #include "game/models/meta/ChestsModel.h"
 #include "platform/core/Event.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneTemplate.h"

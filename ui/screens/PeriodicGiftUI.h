@@ -3,7 +3,7 @@
 #include "game/composition/AddToDIContainerAttribute.h"
 #include "game/composition/IInjected.h"
 #include "platform/core/Cancellation.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A control in a scene that shows a screen when pressed.
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "ui/base/BaseUI.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the scene's always-visible widgets once the scene has been injected.
+#include "platform/core/Field.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "ui/base/BaseUI.h"
 

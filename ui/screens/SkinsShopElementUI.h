@@ -3,7 +3,7 @@
 // the skin is the active one.
 #include "game/composition/IInjected.h"
 #include "platform/animation/Animation.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteField.h"

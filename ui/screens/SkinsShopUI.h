@@ -3,7 +3,7 @@
 // owned yet at a price that rises with each purchase. A purchase runs a highlight over the
 // tiles not owned before it settles on the skin won.
 #include "game/composition/IInjected.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SceneTemplate.h"

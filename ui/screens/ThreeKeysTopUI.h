@@ -2,7 +2,7 @@
 // The three key slots: a key gained flies into its slot and bursts, a key spent goes dark.
 #include "game/composition/IInjected.h"
 #include "platform/core/Event.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneTemplate.h"
 #include "platform/ui/Image.h"
