@@ -244,6 +244,33 @@ TEST_F(AnalyticsSendTest, ABatchThatAllArrivesIsASuccessAndAnEmptyOneSendsNothin
     EXPECT_EQ(Collector.Seen().size(), 3u);
 }
 
+TEST_F(AnalyticsSendTest, ABatchOutlivingItsBackendAndConnectionEndsWithItsEventsFailed) {
+    auto connection = std::make_shared<network::VantaHttpConnection>();
+    auto backend = std::make_shared<ZeloAnalyticsBackend>(
+        std::make_shared<AnalyticsConfig>(Collector.Url("/event"), "p", "Android", "1", false, 19),
+        connection);
+    std::vector<IAnalyticsEventPtr> events{EightBytes(10), EightBytes(11), EightBytes(12)};
+    auto task = backend->RegisterEvents(events);
+    backend.reset();
+    connection.reset(); // cancels the request in flight
+    ASSERT_EQ(task->Status(), ZeloTaskStatus::Resolved);
+    EXPECT_EQ(task->Result().FailedEvents, events);
+    EXPECT_TRUE(IsKind<vanta::OperationCanceledError>(task->Result().Exception));
+}
+
+TEST_F(AnalyticsSendTest, ACancelledRequestFailsTheSendWithTheCancellationInside) {
+    auto backend = Backend();
+    AnalyticsManager manager(_config, backend);
+    auto task = manager.SendEvent(std::make_shared<ValidatedAnalyticsEvent>("start"));
+    Collector.Connection->CancelAllRequests();
+    ASSERT_TRUE(IsKind<AnalyticsFailedToSendEventException>(task->Error()));
+    try {
+        std::rethrow_exception(task->Error());
+    } catch (const AnalyticsFailedToSendEventException& error) {
+        EXPECT_TRUE(IsKind<vanta::OperationCanceledError>(error.InnerException()));
+    }
+}
+
 TEST(DebugLogAnalyticsBackendTest, WritesTheEventToTheConsoleAndCompletesAtOnce) {
     std::vector<std::string> lines;
     auto subscription = vanta::ConsoleLog::LogMessageReceived() +=

@@ -114,6 +114,13 @@ TEST_F(VexilHttpBackendTest, AFailureStatusRejectsWithItsNameAndReason) {
     EXPECT_NE(ErrorText(task).find("Not Found"), std::string::npos) << ErrorText(task);
 }
 
+TEST_F(VexilHttpBackendTest, ARequestCancelledByTheConnectionRejectsWithTheCancellation) {
+    auto backend = Backend();
+    auto task = backend.Send("p", "x", std::nullopt, std::nullopt, std::nullopt);
+    Collector.Connection->CancelAllRequests();
+    EXPECT_TRUE(RejectedWith<vanta::OperationCanceledError>(task));
+}
+
 TEST_F(VexilHttpBackendTest, EmptyProjectOrBodyRaiseAtOnce) {
     auto backend = Backend();
     const std::optional<std::string> none;
