@@ -7,8 +7,6 @@ using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 IZeloTaskPtr<> DaxTaskUtils::WaitCompleteAsync(vanta::TweenPtr tween, vanta::CancellationToken token) {
     token.Register([tween] { tween->Kill(false); });
-    // Awaited from a local: g++ 12 can destroy temporaries of a co_await expression twice.
-    IZeloTaskPtr<> completed =
-        ZeloTasksUtilities::WaitWhile([tween] { return tween->IsActive() && !tween->IsComplete(); }, token);
-    co_await completed;
+    co_await ZeloTasksUtilities::WaitWhile([tween] { return tween->IsActive() && !tween->IsComplete(); },
+                                           token);
 }

@@ -49,10 +49,12 @@ IZeloTaskPtr<> PlayerController::StartMovement(vanta::CancellationToken token) {
     _isControlActive = true;
     _finishSubscriptions.push_back(_finishCollider->OnTriggerEnterEvent +=
                                    [this](vanta::Collider&) { _raceState = ::RaceState::Win; });
-    // Awaited from a local: g++ 12 can destroy temporaries of a co_await expression twice.
-    IZeloTaskPtr<> ended =
-        ZeloTasksUtilities::WaitWhile([this] { return _raceState == ::RaceState::Running; }, token);
-    co_await ended;
+    // The condition runs from the frame loop, so it must not outlive this controller.
+    co_await ZeloTasksUtilities::WaitWhile(
+        [self = vanta::Handle<PlayerController>(this)] {
+            return self && self->_raceState == ::RaceState::Running;
+        },
+        token);
     _carMovement->SetSpeed(0);
     _isControlActive = false;
 }
@@ -132,6 +134,5 @@ IZeloTaskPtr<> PlayerController::PlayFinal(int possiblePoints, vanta::Cancellati
         vanta::Tween::To<vanta::Quaternion>(getRotation, setRotation, finalPose->Rotation(), 1.0f));
     sequence->Join(vanta::Tween::To<vanta::Vector3>(getPosition, setPosition, finalPose->Position(), 1.0f));
     sequence->SetTarget(&body);
-    IZeloTaskPtr<> glided = DaxTaskUtils::WaitCompleteAsync(sequence, token);
-    co_await glided;
+    co_await DaxTaskUtils::WaitCompleteAsync(sequence, token);
 }

@@ -65,6 +65,11 @@ CancellationTokenSource::~CancellationTokenSource() {
     for (auto& link : _links) {
         link.Dispose();
     }
+    // Without its source a token can never be cancelled, so its callbacks can never run: let go
+    // of what they hold (tokens that outlive the source would keep them, often in a cycle).
+    // Moved out first, as releasing them may touch this state.
+    auto callbacks = std::move(_state->callbacks);
+    _state->callbacks.clear();
 }
 
 std::unique_ptr<CancellationTokenSource>

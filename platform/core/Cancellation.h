@@ -50,6 +50,7 @@ private:
 class CancellationTokenSource {
 public:
     CancellationTokenSource();
+    // Its tokens stay uncancelled for good; the callbacks registered on them are released.
     ~CancellationTokenSource();
     CancellationTokenSource(const CancellationTokenSource&) = delete;
     CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;

@@ -8,21 +8,43 @@ namespace {
 IWorkQueue* installed = nullptr;
 }
 
+FrameWorkQueue::~FrameWorkQueue() {
+    // What a dropped item releases may post again; that is dropped too.
+    while (!_queue.empty()) {
+        Entry entry = std::move(_queue.front());
+        _queue.pop_front();
+        if (entry.Item) {
+            entry.Item->Drop();
+        }
+    }
+}
+
 void FrameWorkQueue::Post(std::function<void()> callback) {
-    _queue.push_back(std::move(callback));
+    _queue.push_back({std::move(callback), nullptr});
+}
+
+void FrameWorkQueue::Post(WorkItem& item) {
+    _queue.push_back({{}, &item});
 }
 
 void FrameWorkQueue::Drain(const std::function<void(std::exception_ptr)>& onError) {
     std::size_t count = _queue.size();
     while (count-- > 0 && !_queue.empty()) {
-        auto callback = std::move(_queue.front());
+        Entry entry = std::move(_queue.front());
         _queue.pop_front();
+        auto run = [&entry] {
+            if (entry.Item) {
+                entry.Item->Run();
+            } else {
+                entry.Callback();
+            }
+        };
         if (!onError) {
-            callback();
+            run();
             continue;
         }
         try {
-            callback();
+            run();
         } catch (...) {
             onError(std::current_exception());
         }

@@ -15,11 +15,13 @@ inline void ThrowNotInitialized() {
 template <typename T = void> class UnsafeCompletionSource {
 public:
     UnsafeCompletionSource() = default;
-    static UnsafeCompletionSource Create() { return UnsafeCompletionSource(new detail::ZeloTask<T>()); }
+    static UnsafeCompletionSource Create() {
+        return UnsafeCompletionSource(new detail::SourcedZeloTask<T>());
+    }
 
     IZeloTaskPtr<T> ResultTask() const {
         CheckNonDefault();
-        return _controlledTask;
+        return IZeloTaskPtr<T>(_controlledTask.Get());
     }
     void SetError(std::exception_ptr ex) const {
         CheckNonDefault();
@@ -44,18 +46,20 @@ public:
     }
 
 private:
-    explicit UnsafeCompletionSource(detail::ZeloTask<T>* task) : _controlledTask(task) {}
-    ZeloTaskPtr<detail::ZeloTask<T>> _controlledTask;
+    explicit UnsafeCompletionSource(detail::SourcedZeloTask<T>* task) : _controlledTask(task) {}
+    detail::SourceShare<T> _controlledTask;
 };
 
 template <> class UnsafeCompletionSource<void> {
 public:
     UnsafeCompletionSource() = default;
-    static UnsafeCompletionSource Create() { return UnsafeCompletionSource(new detail::ZeloTask<void>()); }
+    static UnsafeCompletionSource Create() {
+        return UnsafeCompletionSource(new detail::SourcedZeloTask<void>());
+    }
 
     IZeloTaskPtr<> Task() const {
         CheckNonDefault();
-        return _controlledTask;
+        return IZeloTaskPtr<>(_controlledTask.Get());
     }
     void SetError(std::exception_ptr ex) const {
         CheckNonDefault();
@@ -80,8 +84,8 @@ public:
     }
 
 private:
-    explicit UnsafeCompletionSource(detail::ZeloTask<void>* task) : _controlledTask(task) {}
-    ZeloTaskPtr<detail::ZeloTask<void>> _controlledTask;
+    explicit UnsafeCompletionSource(detail::SourcedZeloTask<void>* task) : _controlledTask(task) {}
+    detail::SourceShare<void> _controlledTask;
 };
 
 } // namespace korvane::tessel::zelotasks

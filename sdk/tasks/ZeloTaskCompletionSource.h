@@ -3,7 +3,7 @@
 // untyped source, ZeloTaskCompletionSource<T> completes with a value. Copies share the task.
 #include "platform/core/Errors.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "sdk/tasks/detail/ZeloTask.h"
+#include "sdk/tasks/detail/SourcedZeloTask.h"
 
 #include <exception>
 
@@ -11,9 +11,9 @@ namespace korvane::tessel::zelotasks {
 
 template <typename T = void> class ZeloTaskCompletionSource {
 public:
-    ZeloTaskCompletionSource() : _controlledTask(new detail::ZeloTask<T>()) {}
+    ZeloTaskCompletionSource() : _controlledTask(new detail::SourcedZeloTask<T>()) {}
 
-    IZeloTaskPtr<T> ResultTask() const { return _controlledTask; }
+    IZeloTaskPtr<T> ResultTask() const { return IZeloTaskPtr<T>(_controlledTask.Get()); }
     void SetError(std::exception_ptr ex) { _controlledTask->Reject(std::move(ex)); }
     // Rejects with a TaskRejectedException, which counts as a cancellation.
     void SetError() { _controlledTask->Reject(); }
@@ -22,21 +22,21 @@ public:
     void CancelTask() { _controlledTask->Reject(std::make_exception_ptr(vanta::TaskCanceledError())); }
 
 private:
-    ZeloTaskPtr<detail::ZeloTask<T>> _controlledTask;
+    detail::SourceShare<T> _controlledTask;
 };
 
 template <> class ZeloTaskCompletionSource<void> {
 public:
-    ZeloTaskCompletionSource() : _controledTask(new detail::ZeloTask<void>()) {}
+    ZeloTaskCompletionSource() : _controledTask(new detail::SourcedZeloTask<void>()) {}
 
-    IZeloTaskPtr<> Task() const { return _controledTask; }
+    IZeloTaskPtr<> Task() const { return IZeloTaskPtr<>(_controledTask.Get()); }
     void SetError(std::exception_ptr ex) { _controledTask->Reject(std::move(ex)); }
     void SetError() { _controledTask->Reject(); }
     void Resolve() { _controledTask->Resolve(); }
     void CancelTask() { _controledTask->Reject(std::make_exception_ptr(vanta::TaskCanceledError())); }
 
 private:
-    ZeloTaskPtr<detail::ZeloTask<void>> _controledTask;
+    detail::SourceShare<void> _controledTask;
 };
 
 } // namespace korvane::tessel::zelotasks

@@ -1,40 +1,40 @@
 #pragma once
 // What an awaiter needs from a suspended async method: keep its frame alive while parked and
 // resume it. The frame is the task, so the reference is a reference to the task.
+#include "platform/core/WorkQueue.h"
 #include "sdk/tasks/ZeloTaskPtr.h"
-#include "sdk/tasks/detail/CallbackDispatcher.h"
 
 #include <coroutine>
+#include <memory>
 
 namespace korvane::tessel::zelotasks::detail {
 
-class AsyncMethodCore {
+class AsyncMethodCore : private vanta::WorkItem {
 public:
     // Taken when the method parks; the resumer gives it back.
-    void Hold() { _owner->AddRef(); }
-    void ReleaseHeld() { _owner->ReleaseRef(); }
-    ZeloTaskPtr<RefCounted> Keep() const { return ZeloTaskPtr<RefCounted>(_owner); }
-    // Resumes the parked frame and gives back the reference held for it. `fromDispatch` is true
-    // when a completing task resumes the method as its last step, so the method's own completion
-    // can join that dispatch.
-    void ResumeHeld(bool fromDispatch) {
-        struct Release {
-            RefCounted* owner;
-            ~Release() { owner->ReleaseRef(); }
-        } release{_owner};
-        _resumedByDispatch = fromDispatch;
-        _handle.resume();
+    void Hold() { _task->AddRef(); }
+    void ReleaseHeld() { _task->ReleaseRef(); }
+    ZeloTaskPtr<RefCounted> Keep() const { return ZeloTaskPtr<RefCounted>(_task); }
+    // Resumes the parked frame, completes the task if the body ended, and gives back the
+    // reference held for it. `fromDispatch` is true when a completing task resumes the method as
+    // its last step, so the method's own completion can join that dispatch.
+    virtual void ResumeHeld(bool fromDispatch) = 0;
+    // Resumes on the next drain of the main-thread queue; a queue that ends first lets it go.
+    void PostResume() {
+        vanta::MainThread::Queue().Post(static_cast<vanta::WorkItem&>(*this));
+        Hold();
     }
 
 protected:
-    explicit AsyncMethodCore(RefCounted* owner) : _owner(owner) {}
-    DispatchMode CompletionMode() const {
-        return _resumedByDispatch ? DispatchMode::Tail : DispatchMode::Now;
-    }
+    explicit AsyncMethodCore(RefCounted* task) : _task(task) {}
+    ~AsyncMethodCore() = default;
 
-    RefCounted* _owner;
+    RefCounted* _task;
     std::coroutine_handle<> _handle;
-    bool _resumedByDispatch = false;
+
+private:
+    void Run() override { ResumeHeld(false); }
+    void Drop() override { ReleaseHeld(); }
 };
 
 } // namespace korvane::tessel::zelotasks::detail

@@ -2,6 +2,7 @@
 #include "platform/core/Cancellation.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/core/WorkQueue.h"
 #include "sdk/tasks/detail/ZeloTask.h"
 
 namespace korvane::tessel::zelotasks::detail {
@@ -10,7 +11,7 @@ template <typename Task> void PostTick(Task* task);
 
 // Resolves on the first tick that finds the local clock at or past the end time; ticks once at
 // creation, then once per frame through the main-thread queue.
-class DelayZeloTask final : public ZeloTask<void> {
+class DelayZeloTask final : public ZeloTask<void>, private vanta::WorkItem {
 public:
     static IZeloTaskPtr<> Create(vanta::TimeSpan time, const vanta::CancellationToken& token);
 
@@ -19,6 +20,12 @@ private:
     explicit DelayZeloTask(vanta::DateTime endTime) : _endTime(endTime) {}
     // `task` comes with one reference, which a re-post hands on.
     static void Tick(DelayZeloTask* task);
+    void Run() override { Tick(this); }
+    // Without its queue the task can never complete.
+    void Drop() override {
+        ReleaseCallbacks();
+        ReleaseRef();
+    }
 
     vanta::DateTime _endTime;
     vanta::CancellationTokenRegistration _registration;

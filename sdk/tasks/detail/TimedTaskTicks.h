@@ -6,14 +6,10 @@
 
 namespace korvane::tessel::zelotasks::detail {
 
-// Posts `Tick(task)` for the next frame, handing it the reference the caller holds. A plain
-// pointer keeps the callback inside std::function's own storage, so a tick allocates nothing.
+// Posts `Tick(task)` for the next frame, handing it the reference the caller holds. The task is
+// its own queue entry, so a tick allocates nothing; a queue that ends first releases the reference.
 template <typename Task> void PostTick(Task* task) {
-    struct Callback {
-        Task* task;
-        void operator()() const { Task::Tick(task); }
-    };
-    vanta::MainThread::Queue().Post(Callback{task});
+    vanta::MainThread::Queue().Post(static_cast<vanta::WorkItem&>(*task));
 }
 
 // The registration keeps the task until it completes, when the owner disposes it.

@@ -54,9 +54,14 @@ public:
     }
 
 protected:
-    ~BasicZeloTask() override {
-        // A task dropped while pending releases what its registrations hold.
+    // A task dropped while pending releases what its registrations hold.
+    ~BasicZeloTask() override { ReleaseCallbacks(); }
+
+    // For a pending task that nothing can complete any more: its callbacks could never run, so
+    // what they hold (often the frame of a method waiting on this task) is let go now.
+    void ReleaseCallbacks() {
         CallbackNode* node = std::exchange(_head, nullptr);
+        _tail = nullptr;
         while (node) {
             CallbackNode* next = node->Next;
             node->Fire(*this, false);
@@ -116,6 +121,12 @@ public:
     }
     void Resolve(DispatchMode mode = DispatchMode::Now) { SetValue(T{}, mode); }
 
+protected:
+    // For a producer that has its value before it may complete (an async method whose body
+    // ended while its frame is not yet parked). Unseen until ResolveStored.
+    void StoreResult(T value) { _result = std::move(value); }
+    void ResolveStored(DispatchMode mode) { this->CompleteResolved(mode); }
+
 private:
     T _result{};
 };
@@ -123,6 +134,9 @@ private:
 template <> class ZeloTask<void> : public BasicZeloTask<IZeloTask<void>> {
 public:
     void Resolve(DispatchMode mode = DispatchMode::Now) { CompleteResolved(mode); }
+
+protected:
+    void ResolveStored(DispatchMode mode) { CompleteResolved(mode); }
 };
 
 } // namespace korvane::tessel::zelotasks::detail

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace vanta;
@@ -58,4 +59,18 @@ TEST(Cancellation, LinkedSourceFollowsAnyParentAndMayOutliveNone) {
     auto shortLived = CancellationTokenSource::CreateLinked({parent.Token()});
     shortLived.reset();
     parent.Cancel(); // must not touch the destroyed linked source
+}
+
+TEST(Cancellation, ASourceThatGoesReleasesWhatItsTokensCallbacksHold) {
+    auto held = std::make_shared<int>(0);
+    CancellationToken token;
+    {
+        CancellationTokenSource source;
+        token = source.Token();
+        token.Register([held] {});
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    // The token lives on, but nothing can cancel it any more.
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_FALSE(token.IsCancellationRequested());
 }

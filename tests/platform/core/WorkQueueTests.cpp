@@ -39,3 +39,31 @@ TEST(WorkQueue, MainThreadQueueMustBeInstalled) {
     ScopedWorkQueue scope(queue);
     EXPECT_EQ(&MainThread::Queue(), &queue);
 }
+
+namespace {
+struct CountingItem final : WorkItem {
+    void Run() override { ++Runs; }
+    void Drop() override { ++Drops; }
+    int Runs = 0;
+    int Drops = 0;
+};
+} // namespace
+
+TEST(WorkQueue, ItemsRunInPostOrderAndAreDroppedWhenTheQueueEndsFirst) {
+    CountingItem ran, dropped;
+    std::vector<int> calls;
+    {
+        FrameWorkQueue queue;
+        queue.Post([&] { calls.push_back(1); });
+        queue.Post(ran);
+        queue.Post([&] { calls.push_back(ran.Runs); });
+        queue.Drain();
+        queue.Post(dropped);
+        queue.Post([&] { calls.push_back(3); });
+    }
+    EXPECT_EQ(calls, (std::vector<int>{1, 1}));
+    EXPECT_EQ(ran.Runs, 1);
+    EXPECT_EQ(ran.Drops, 0);
+    EXPECT_EQ(dropped.Runs, 0);
+    EXPECT_EQ(dropped.Drops, 1);
+}

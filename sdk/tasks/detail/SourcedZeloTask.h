@@ -1,0 +1,55 @@
+#pragma once
+// The task of completion sources. It counts the sources that share it: once the last one has
+// gone with the task still pending, nothing can complete it, so its callbacks could never run
+// and it lets go of what they hold (typically the frame of a method parked on it, which holds
+// the task in turn).
+#include "sdk/tasks/detail/ZeloTask.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace korvane::tessel::zelotasks::detail {
+
+template <typename T> class SourcedZeloTask final : public ZeloTask<T> {
+public:
+    void AddSource() { ++_sources; }
+    void ReleaseSource() {
+        if (--_sources == 0 && this->Status() == ZeloTaskStatus::Pending) {
+            this->ReleaseCallbacks();
+        }
+    }
+
+private:
+    std::uint32_t _sources = 0;
+};
+
+// One completion source's share of its task.
+template <typename T> class SourceShare {
+public:
+    SourceShare() = default;
+    explicit SourceShare(SourcedZeloTask<T>* task) : _task(task) {
+        if (task) {
+            task->AddSource();
+        }
+    }
+    SourceShare(const SourceShare& other) : SourceShare(other._task.Get()) {}
+    SourceShare(SourceShare&& other) noexcept : _task(std::move(other._task)) {}
+    SourceShare& operator=(SourceShare other) noexcept {
+        std::swap(_task, other._task);
+        return *this;
+    }
+    ~SourceShare() {
+        if (_task) {
+            _task->ReleaseSource();
+        }
+    }
+
+    SourcedZeloTask<T>* Get() const { return _task.Get(); }
+    SourcedZeloTask<T>* operator->() const { return _task.Get(); }
+    explicit operator bool() const { return static_cast<bool>(_task); }
+
+private:
+    ZeloTaskPtr<SourcedZeloTask<T>> _task;
+};
+
+} // namespace korvane::tessel::zelotasks::detail
