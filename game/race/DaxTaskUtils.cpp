@@ -7,6 +7,7 @@ using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 IZeloTaskPtr<> DaxTaskUtils::WaitCompleteAsync(vanta::TweenPtr tween, vanta::CancellationToken token) {
     token.Register([tween] { tween->Kill(false); });
-    co_await ZeloTasksUtilities::WaitWhile([tween] { return tween->IsActive() && !tween->IsComplete(); },
-                                           token);
+    // A local: g++ 12 destroys the captures of a lambda written inside a co_await operand twice.
+    auto playing = [tween] { return tween->IsActive() && !tween->IsComplete(); };
+    co_await ZeloTasksUtilities::WaitWhile(playing, token);
 }

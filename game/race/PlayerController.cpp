@@ -49,12 +49,12 @@ IZeloTaskPtr<> PlayerController::StartMovement(vanta::CancellationToken token) {
     _isControlActive = true;
     _finishSubscriptions.push_back(_finishCollider->OnTriggerEnterEvent +=
                                    [this](vanta::Collider&) { _raceState = ::RaceState::Win; });
-    // The condition runs from the frame loop, so it must not outlive this controller.
-    co_await ZeloTasksUtilities::WaitWhile(
-        [self = vanta::Handle<PlayerController>(this)] {
-            return self && self->_raceState == ::RaceState::Running;
-        },
-        token);
+    // The condition runs from the frame loop, so it must not outlive this controller. A local:
+    // g++ 12 destroys the captures of a lambda written inside a co_await operand twice.
+    auto running = [self = vanta::Handle<PlayerController>(this)] {
+        return self && self->_raceState == ::RaceState::Running;
+    };
+    co_await ZeloTasksUtilities::WaitWhile(running, token);
     _carMovement->SetSpeed(0);
     _isControlActive = false;
 }

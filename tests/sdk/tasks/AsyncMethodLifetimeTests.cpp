@@ -165,7 +165,9 @@ TEST_F(AsyncMethodLifetimeTest, AMethodParkedOnWhatCanNoLongerCompleteIsFreed) {
     };
     const Case cases[] = {
         {"delay when the queue ends",
-         [](auto alive, auto&) { ParkOn(ZeloTasksUtilities::Delay(vanta::TimeSpan::FromSeconds(60)), alive); }},
+         [](auto alive, auto&) {
+             ParkOn(ZeloTasksUtilities::Delay(vanta::TimeSpan::FromSeconds(60)), alive);
+         }},
         {"delay under a token whose source has gone",
          [](auto alive, Ending& ending) {
              ParkOn(ZeloTasksUtilities::Delay(vanta::TimeSpan::FromSeconds(60), ending.TokenSource.Token()),
