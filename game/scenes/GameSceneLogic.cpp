@@ -67,7 +67,6 @@ IZeloTaskPtr<> GameSceneLogic::GameProcess(vanta::CancellationToken token) {
             _lastTapTime = now;
         }
         co_await NextFrame{};
-        // Checked before anything else: after a scene change this component may be gone.
         token.ThrowIfCancellationRequested();
     }
 

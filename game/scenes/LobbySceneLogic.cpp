@@ -65,10 +65,6 @@ IZeloTaskPtr<> LobbySceneLogic::RefreshConfigsAsync() {
     }
     shake->Kill(true);
 
-    // The lobby may have been left while the download ran.
-    if (!_strobber) {
-        co_return;
-    }
     vanta::Transform& transform = _strobber->GetTransform();
     vanta::Handle<vanta::Transform> transformHandle(transform);
     auto rotate = vanta::Tween::To<vanta::Quaternion>(
@@ -83,14 +79,9 @@ IZeloTaskPtr<> LobbySceneLogic::RefreshConfigsAsync() {
         vanta::Quaternion::Identity(), 0.3f);
     rotate->SetTarget(&transform);
     co_await DaxTaskUtils::WaitCompleteAsync(rotate, {});
-    if (!_strobber) {
-        co_return;
-    }
     auto colour =
         vanta::ui::ColorTo(*_strobber, succeeded ? vanta::Color{0, 1, 0, 1} : vanta::Color{1, 0, 0, 1}, 1);
     co_await DaxTaskUtils::WaitCompleteAsync(colour, {});
     co_await ZeloTasksUtilities::Delay(vanta::TimeSpan::FromSeconds(1));
-    if (_inputBloker) {
-        _inputBloker->SetActive(false);
-    }
+    _inputBloker->SetActive(false);
 }

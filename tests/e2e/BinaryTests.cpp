@@ -99,6 +99,15 @@ TEST_F(GameFlowTest, BackGoesThroughTheLobbyToTheSameLevel) {
     EXPECT_EQ(StoredLevelIndex(), 0);
 }
 
+TEST_F(GameFlowTest, ARefreshPressedAsTheLobbyLeavesEndsQuietly) {
+    // The lobby is replaced in the next frame; the download (offline, so it fails) ends after.
+    const Outcome run = Play("press UI/RefreshConfigs\nwait 3\nquit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(LevelChanges(run.Err), (std::vector<std::string>{"GameLevel_1"}));
+    EXPECT_THAT(run.Err, Not(HasSubstr("[Error]")));
+    EXPECT_THAT(run.Err, Not(HasSubstr("[Exception]")));
+}
+
 TEST_F(GameFlowTest, SettingsSwitchesAreStored) {
     const Outcome run =
         Play("wait 0.5\npress UI/OpenSettings\nwait 0.2\npress UI/Settings/Panel/Music/Switch\n"

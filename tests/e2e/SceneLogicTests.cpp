@@ -12,7 +12,15 @@
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
 
+#include "tests/support/LocalHttpServer.h"
+
+#include "platform/core/Settings.h"
+
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 class SceneLogicTest : public GameTest {
 protected:
@@ -148,6 +156,133 @@ TEST_F(SceneLogicTest, ReplayDuringTheIntroStopsTheOldRace) {
     EXPECT_TRUE(Problems.empty()) << Problems.front();
 }
 
+// The pauses of the level flow, measured on the virtual clock from the moment that starts each.
+TEST_F(SceneLogicTest, TheIntroAndTheResultPausesLastAsLongAsTheFlowSays) {
+    StartAt(0);
+    DoubleTap();
+    ASSERT_TRUE(RunUntil([&] { return !Logic().WaitingForStart(); }, 1));
+    float from = Now();
+    ASSERT_TRUE(RunUntil([&] { return Find<PlayerController>()->IsControlActive(); }, 5));
+    EXPECT_NEAR(Now() - from, 0.9f, 0.05f) << "intro";
+
+    // After a win: the one-second glide to the final pose, then two seconds.
+    ASSERT_TRUE(RunUntil([&] { return Find<PlayerController>()->RaceState() == RaceState::Win; }, 10));
+    from = Now();
+    ASSERT_TRUE(RunUntil([&] { return ObjectActive("UI/WinUI"); }, 10));
+    EXPECT_NEAR(Now() - from, 3.0f, 0.05f) << "after the win";
+
+    StartAt(1);
+    DoubleTap();
+    ASSERT_TRUE(RunUntil([&] { return Find<PlayerController>()->RaceState() == RaceState::Fail; }, 10));
+    from = Now();
+    ASSERT_TRUE(RunUntil([&] { return ObjectActive("UI/FailUI"); }, 10));
+    EXPECT_NEAR(Now() - from, 2.0f, 0.05f) << "after the crash";
+}
+
+// A configuration server on 127.0.0.1 answering with the game's own configuration, optionally
+// holding each answer until released. Online() makes it both configuration endpoints, Offline()
+// leaves them unset, so that a download fails at once.
+class ConfigServer {
+public:
+    explicit ConfigServer(bool holdAnswers) {
+        Http.Server().Get("/getconfig",
+                          [this, holdAnswers](const httplib::Request&, httplib::Response& response) {
+                              if (holdAnswers) {
+                                  Http.HoldUntilReleased();
+                              }
+                              std::ifstream config(std::filesystem::path(CARVELLA_ASSETS) / "config.json");
+                              std::stringstream text;
+                              text << config.rdbuf();
+                              response.set_content(text.str(), "application/json");
+                          });
+        // One request a connection, so that stopping the server waits for no idle connection.
+        Http.Server().set_keep_alive_max_count(1);
+        Http.Start();
+    }
+    void Online() {
+        const std::string origin = Http.Url("");
+        _settings = vanta::Settings(R"({"config_server_dev":")" + origin + R"(","config_server_prod":")" +
+                                        origin + R"("})",
+                                    "CARVELLA_FLOW_TEST_");
+    }
+    void Offline() { _settings = vanta::Settings(); }
+
+    vanta::testing::LocalHttpServer Http;
+
+private:
+    vanta::Settings _settings;
+    vanta::ScopedSettings _scopedSettings{_settings};
+};
+
+// Frames in real time too, for what a server thread does.
+bool FramesUntil(vanta::Engine& engine, const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        engine.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// The real lobby passes on to the level in the frame after its injection, so a refresh pressed
+// at once is still running when the lobby is destroyed.
+class LobbyLeftDuringRefreshTest : public SceneLogicTest {
+protected:
+    void StartAndRefresh(bool online) {
+        online ? Server.Online() : Server.Offline();
+        StoreLevelIndex(0);
+        Start(FLOW_TEST_SCENES);
+        ASSERT_NE(Find<LobbySceneLogic>(), nullptr);
+        Events->Press("UI/RefreshConfigs");
+    }
+    bool DownloadHeldInTheLevel() {
+        return FramesUntil(*Engine,
+                           [&] { return Server.Http.Held() == 1 && ActiveScene() == "GameLevel_1"; });
+    }
+    // Problems other than the failed download that the case expects.
+    std::vector<std::string> OtherProblems() const {
+        std::vector<std::string> other;
+        for (const auto& problem : Problems) {
+            if (problem.rfind("Update configs failed", 0) != 0) {
+                other.push_back(problem);
+            }
+        }
+        return other;
+    }
+
+    ConfigServer Server{true};
+};
+
+TEST_F(LobbyLeftDuringRefreshTest, TheDownloadEndingAfterTheLobbyHasGoneTouchesNothingOfIt) {
+    // No server: the download fails in the frame that replaces the lobby.
+    StartAndRefresh(false);
+    RunSeconds(3);
+    EXPECT_EQ(ActiveScene(), "GameLevel_1");
+    EXPECT_EQ(OtherProblems(), std::vector<std::string>{});
+
+    // The answer comes once the level is running.
+    StartAndRefresh(true);
+    ASSERT_TRUE(DownloadHeldInTheLevel());
+    EXPECT_EQ(Find<LobbySceneLogic>(), nullptr);
+    Server.Http.Release();
+    ASSERT_TRUE(FramesUntil(*Engine, [&] {
+        return std::any_of(Logged.begin(), Logged.end(),
+                           [](const std::string& line) { return line.rfind("Recieved configs:", 0) == 0; });
+    }));
+    RunSeconds(3);
+    EXPECT_EQ(ActiveScene(), "GameLevel_1");
+    EXPECT_EQ(OtherProblems(), std::vector<std::string>{});
+}
+
+TEST_F(LobbyLeftDuringRefreshTest, TheGameEndingWithTheDownloadUnansweredTouchesNothingOfTheLobby) {
+    StartAndRefresh(true);
+    ASSERT_TRUE(DownloadHeldInTheLevel());
+    // The services go with the game and reject the download still running.
+    Events.reset();
+    Physics.reset();
+    Engine.reset();
+    EXPECT_EQ(OtherProblems(), std::vector<std::string>{});
+}
+
 // The lobby logic on its own, without a composition root, with the scene changes it asks for recorded.
 class LobbyRefreshTest : public GameTest {
 protected:
@@ -181,6 +316,7 @@ protected:
         return Engine->Find("UI")->GetTransform().Find("Blocker")->GetSceneObject();
     }
 
+    ConfigServer Server{false};
     std::shared_ptr<RecordingDIService> Changes = std::make_shared<RecordingDIService>();
     std::shared_ptr<vanta::DiContainer> Scope;
     LobbySceneLogic* Lobby = nullptr;
@@ -193,22 +329,35 @@ TEST_F(LobbyRefreshTest, InjectionGoesOnToTheStoredLevelAndPlayDoesAgain) {
     EXPECT_EQ(StoredLevelIndex(), 5);
 }
 
-TEST_F(LobbyRefreshTest, AFailedRefreshTurnsTheIndicatorRedAndUnblocksAfterAPause) {
-    // No configuration server is set, so the download fails at once.
-    Events->Press("UI/Refresh");
-    EXPECT_TRUE(Blocker().ActiveSelf());
-    auto& strobber = *Engine->Find("UI/Strobber")->GetComponent<vanta::ui::Image>();
-    EXPECT_EQ(strobber.GetColor(), vanta::Color::White());
+TEST_F(LobbyRefreshTest, TheIndicatorTurnsGreenOrRedByTheDownloadAndInputUnblocksAfterAPause) {
+    const struct {
+        bool Online;
+        vanta::Color Colour;
+    } cases[] = {{true, {0, 1, 0, 1}}, {false, {1, 0, 0, 1}}}; // offline, the download fails at once
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Online ? "downloaded" : "failed");
+        c.Online ? Server.Online() : Server.Offline();
+        Events->Press("UI/Refresh");
+        EXPECT_TRUE(Blocker().ActiveSelf());
+        auto& strobber = *Engine->Find("UI/Strobber")->GetComponent<vanta::ui::Image>();
+        EXPECT_EQ(strobber.GetColor(), vanta::Color::White());
 
-    const float pressed = Now();
-    ASSERT_TRUE(RunUntil([&] { return !Blocker().ActiveSelf(); }, 5));
-    // Back to rest (0.3 s), red over 1 s, then 1 s more.
-    EXPECT_NEAR(Now() - pressed, 2.3f, 0.1f);
-    const vanta::Color red{1, 0, 0, 1};
-    EXPECT_EQ(strobber.GetColor(), red);
-    auto* rect = Engine->Find("UI/Strobber")->GetComponent<vanta::ui::RectTransform>();
-    EXPECT_EQ(rect->AnchoredPosition(), (vanta::Vector2{100, 50}));
-    EXPECT_NEAR(vanta::Quaternion::Angle(Engine->Find("UI/Strobber")->GetTransform().LocalRotation(),
-                                         vanta::Quaternion::Identity()),
-                0, 0.01);
+        // The answer, in real time; the pause after it, on the virtual clock.
+        Logged.clear();
+        ASSERT_TRUE(FramesUntil(*Engine, [&] {
+            return std::any_of(Logged.begin(), Logged.end(), [](const std::string& line) {
+                return line.rfind("Recieved configs:", 0) == 0 || line.rfind("Update configs failed", 0) == 0;
+            });
+        }));
+        const float answered = Now();
+        ASSERT_TRUE(RunUntil([&] { return !Blocker().ActiveSelf(); }, 5));
+        // Back to rest (0.3 s), the colour over 1 s, then 1 s more.
+        EXPECT_NEAR(Now() - answered, 2.3f, 0.1f);
+        EXPECT_EQ(strobber.GetColor(), c.Colour);
+        auto* rect = Engine->Find("UI/Strobber")->GetComponent<vanta::ui::RectTransform>();
+        EXPECT_EQ(rect->AnchoredPosition(), (vanta::Vector2{100, 50}));
+        EXPECT_NEAR(vanta::Quaternion::Angle(Engine->Find("UI/Strobber")->GetTransform().LocalRotation(),
+                                             vanta::Quaternion::Identity()),
+                    0, 0.01);
+    }
 }
