@@ -41,62 +41,19 @@ struct Parking {
     FakeOperation Operation;
 };
 
-IZeloTaskPtr<> Park(Resumer resumer, Parking& parking) {
-    switch (resumer) {
-    case Resumer::Task:
-        co_await parking.Source.Task();
-        break;
-    case Resumer::NextFrame:
-        co_await NextFrame();
-        break;
-    case Resumer::Operation:
-        co_await parking.Operation;
-        break;
-    }
-}
-
 struct LoggedLocal {
     std::vector<std::string>& Log;
     ~LoggedLocal() { Log.push_back("locals gone"); }
 };
-
-// Awaits directly (not through Park), so that the resumer is the one under test.
-IZeloTaskPtr<> EndAfterResumption(Resumer resumer, Parking& parking, std::vector<std::string>& log) {
-    LoggedLocal local{log};
-    switch (resumer) {
-    case Resumer::Task:
-        co_await parking.Source.Task();
-        break;
-    case Resumer::NextFrame:
-        co_await NextFrame();
-        break;
-    case Resumer::Operation:
-        co_await parking.Operation;
-        break;
-    }
-    log.push_back("body ends");
-}
-
-TEST_F(AsyncMethodLifetimeTest, LocalsAreGoneBeforeTheCallbacksRunWhateverResumedTheMethod) {
-    for (Resumer resumer : AllResumers) {
-        SCOPED_TRACE(Name(resumer));
-        Parking parking;
-        std::vector<std::string> log;
-        auto task = EndAfterResumption(resumer, parking, log);
-        task->Done([&] { log.push_back("callback"); });
-        parking.Source.Resolve();
-        RunFrames(1);
-        parking.Operation.Complete();
-        EXPECT_THAT(log, ElementsAre("body ends", "locals gone", "callback"));
-    }
-}
 
 // Stands for a scene component: it says when it is gone through its life token.
 class Owner {
 public:
     std::weak_ptr<const void> LifeToken() const { return _life; }
 
+    // Awaits directly, so that the resumer is the one under test, then touches the owner.
     IZeloTaskPtr<> ParkThenTouch(Resumer resumer, Parking& parking, std::vector<std::string>& log) {
+        LoggedLocal local{log};
         switch (resumer) {
         case Resumer::Task:
             co_await parking.Source.Task();
@@ -117,28 +74,34 @@ private:
     int _touched = 0;
 };
 
+TEST_F(AsyncMethodLifetimeTest, LocalsAreGoneBeforeTheCallbacksRunWhateverResumedTheMethod) {
+    for (Resumer resumer : AllResumers) {
+        SCOPED_TRACE(Name(resumer));
+        Parking parking;
+        std::vector<std::string> log;
+        Owner owner;
+        auto task = owner.ParkThenTouch(resumer, parking, log);
+        task->Done([&] { log.push_back("callback"); });
+        parking.Source.Resolve();
+        RunFrames(1);
+        parking.Operation.Complete();
+        EXPECT_THAT(log, ElementsAre("ran on", "locals gone", "callback"));
+    }
+}
+
 TEST_F(AsyncMethodLifetimeTest, AMethodOfAnObjectThatIsGoneFinishesAsCancelledInsteadOfRunningOn) {
     for (Resumer resumer : AllResumers) {
         SCOPED_TRACE(Name(resumer));
-        for (bool ownerDestroyed : {false, true}) {
-            Parking parking;
-            std::vector<std::string> log;
-            auto owner = std::make_unique<Owner>();
-            auto task = owner->ParkThenTouch(resumer, parking, log);
-            if (ownerDestroyed) {
-                owner.reset();
-            }
-            parking.Source.Resolve();
-            RunFrames(1);
-            parking.Operation.Complete();
-            if (ownerDestroyed) {
-                EXPECT_TRUE(log.empty());
-                EXPECT_TRUE(IsKind<vanta::TaskCanceledError>(task->Error()));
-            } else {
-                EXPECT_THAT(log, ElementsAre("ran on"));
-                EXPECT_EQ(task->Status(), ZeloTaskStatus::Resolved);
-            }
-        }
+        Parking parking;
+        std::vector<std::string> log;
+        auto owner = std::make_unique<Owner>();
+        auto task = owner->ParkThenTouch(resumer, parking, log);
+        owner.reset();
+        parking.Source.Resolve();
+        RunFrames(1);
+        parking.Operation.Complete();
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(IsKind<vanta::TaskCanceledError>(task->Error()));
     }
 }
 
