@@ -84,7 +84,9 @@ IZeloTaskPtr<> OpenPeriodicGiftUI::OpenGiftAsync(vanta::CancellationToken token)
     if (!skinId.empty()) {
         if (const SkinConfig* skin = _remoteConfigsService->SkinCollection.GetByID(skinId)) {
             auto request = vanta::Resources::LoadSpriteAsync(skin->IconName);
-            co_await ZeloTasksUtilities::WaitWhile([request] { return !request->IsDone(); }, token);
+            // A local: g++ 12 destroys the captures of a lambda written inside a co_await twice.
+            auto loading = [request] { return !request->IsDone(); };
+            co_await ZeloTasksUtilities::WaitWhile(loading, token);
             if (auto sprite = request->AssetAs<vanta::Sprite>()) {
                 _skinsReward->SetSprite(std::move(sprite));
             }

@@ -51,7 +51,9 @@ void SkinsShopElementUI::UpdateUI(bool locked, bool selected, bool closed) {
 
 IZeloTaskPtr<> SkinsShopElementUI::ShowOwnIcon(std::string iconName, vanta::CancellationToken token) {
     auto request = vanta::Resources::LoadSpriteAsync(iconName);
-    co_await ZeloTasksUtilities::WaitWhile([request] { return !request->IsDone(); }, token);
+    // A local: g++ 12 destroys the captures of a lambda written inside a co_await twice.
+    auto loading = [request] { return !request->IsDone(); };
+    co_await ZeloTasksUtilities::WaitWhile(loading, token);
     if (auto sprite = request->AssetAs<vanta::Sprite>()) {
         icon->SetSprite(std::move(sprite));
     }
