@@ -320,7 +320,11 @@ std::vector<KeyValueStore::Entry> KeyValueStore::ReadEntries(const std::filesyst
         return {};
     }
     // While the game holds the store its journal files exist already; otherwise none are made.
-    const auto access = DataDirectoryLock::IsHeld(file.parent_path(), LockFileName)
+    // A game that was killed leaves its last commits in the write-ahead log, which an unchanging
+    // read would not see, so a log beside the file is read as well.
+    const bool logLeft = std::filesystem::exists(file.string() + "-wal", error) &&
+                         std::filesystem::exists(file.string() + "-shm", error);
+    const auto access = DataDirectoryLock::IsHeld(file.parent_path(), LockFileName) || logLeft
                             ? Database::Access::ReadOnly
                             : Database::Access::Unchanging;
     std::map<std::string, StoredValue> values;

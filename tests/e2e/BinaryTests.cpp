@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -47,6 +49,7 @@ protected:
         return nlohmann::json::parse(Prefs().at("LevelModel").get<std::string>()).at("LevelIndex").get<int>();
     }
     std::string Data() const { return (_dir / "data").string(); }
+    std::filesystem::path Script() const { return _dir / "script.txt"; }
 
     // The levels the run went to, in order.
     static std::vector<std::string> LevelChanges(const std::string& log) {
@@ -134,3 +137,52 @@ TEST_F(GameFlowTest, TheAutopilotPlaysLevelAfterLevel) {
 }
 
 } // namespace
+
+// Killed outright just after the last press, the game has stored what the presses granted, and
+// a restart reads it back.
+TEST_F(GameFlowTest, GrantsSurviveAKillRightAfterThePress) {
+    std::ofstream(Script())
+        << "wait 0.5\npress ChestsButton\npress MoreKeys\nwait 3.5\npress Chest1\npress Chest2\n"
+           "wait 61\npress Gift\npress Open\nwait 1.5\npress Collect\nwait 100000\n";
+    const std::string binary = carvellatest::Executable(), data = Data(), script = Script().string();
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        setenv("CARVELLA_ADS_SECONDS", "3", 1);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", data.c_str(), "--script",
+              script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto document = [](const nlohmann::json& stored, const char* key) {
+        return stored.contains(key) ? nlohmann::json::parse(stored.at(key).get<std::string>())
+                                    : nlohmann::json();
+    };
+    // The game runs on after the collect press: it is killed as soon as the store shows it.
+    bool collected = false;
+    for (int poll = 0; poll < 600 && !collected; ++poll) {
+        const nlohmann::json gift = document(Prefs(), "PeriodicGiftModel");
+        collected = gift.is_object() && gift.at("NextGiftBoxId") == "tenMinutes";
+        if (!collected) {
+            ::usleep(100 * 1000);
+        }
+    }
+    ::kill(game, SIGKILL);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    ASSERT_TRUE(collected) << "the gift was never collected";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    // What the killed game left in its log is listed before any restart.
+    EXPECT_EQ(document(Prefs(), "PeriodicGiftModel").at("NextGiftBoxId"), "tenMinutes");
+
+    ASSERT_EQ(Play("quit\n").ExitCode, 0);
+    const nlohmann::json stored = Prefs();
+    EXPECT_EQ(document(stored, "ChestsModel"),
+              nlohmann::json::parse(R"({"KeysCount":1,"OpenedChestsCount":2})"));
+    // Two chests of 20 to 60 coins and the first gift's 50.
+    const int coins = document(stored, "CoinsModel").at("CoinsCount").get<int>();
+    EXPECT_GE(coins, 2 * 20 + 50);
+    EXPECT_LE(coins, 2 * 60 + 50);
+    EXPECT_EQ(document(stored, "PeriodicGiftModel").at("NextGiftBoxId"), "tenMinutes");
+}
