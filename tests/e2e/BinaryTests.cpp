@@ -162,7 +162,11 @@ TEST_F(GameFlowTest, GrantsSurviveAKillRightAfterThePress) {
     // The game runs on after the collect press: it is killed as soon as the store shows it.
     bool collected = false;
     for (int poll = 0; poll < 600 && !collected; ++poll) {
-        const nlohmann::json gift = document(Prefs(), "PeriodicGiftModel");
+        // While the game creates its store, a listing may fail or come back empty.
+        const nlohmann::json listed =
+            nlohmann::json::parse(Run("prefs --data-dir '" + Data() + "'").Out, nullptr, false);
+        const nlohmann::json gift =
+            listed.is_object() ? document(listed, "PeriodicGiftModel") : nlohmann::json();
         collected = gift.is_object() && gift.at("NextGiftBoxId") == "tenMinutes";
         if (!collected) {
             ::usleep(100 * 1000);
