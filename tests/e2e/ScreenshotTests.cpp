@@ -1,6 +1,7 @@
 // What a player sees: the built game plays a script under SDL's offscreen driver, and its
 // screenshots are checked where the level's scene data says things must show.
 #include "platform/engine/Image.h"
+#include "platform/store/KeyValueStore.h"
 #include "tests/support/RunGame.h"
 
 #include <nlohmann/json.hpp>
@@ -202,6 +203,12 @@ public:
         ExitCode = run.ExitCode;
         Log = run.Err;
     }
+    // Stores a document before the run, as an earlier session would have.
+    void Seed(const std::string& key, const std::string& document) const {
+        auto store = vanta::KeyValueStore::Open(_dir / "data");
+        store->SetString(key, document);
+        store->Flush();
+    }
     vanta::Image Shot(const std::string& name) const { return vanta::Image::LoadPng(_dir / (name + ".png")); }
 
     int ExitCode = -1;
@@ -356,3 +363,54 @@ TEST_F(WinningRunScreens, TheFinishShowsTheWinScreenWithItsTitleAndButton) {
 }
 
 } // namespace
+
+// The skins shop over two stored wallets: one short of the first price, with the red skin chosen,
+// and one that can pay, with the default skin.
+class MetaScreenShots : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string script = "wait 0.5\nscreenshot {shot}start.png\npress SkinsButton\nwait "
+                                   "0.3\nscreenshot {shot}shop.png\nquit\n";
+        poor = new ScreenshotRun("meta_poor");
+        poor->Seed("CoinsModel", R"({"CoinsCount":150})");
+        poor->Seed("SkinsModel",
+                   R"({"OwnedSkinIds":["default","red"],"ActiveSkinId":"red","RandomOpenCount":0})");
+        poor->Play(script);
+        rich = new ScreenshotRun("meta_rich");
+        rich->Seed("CoinsModel", R"({"CoinsCount":1000})");
+        rich->Play(script);
+    }
+    static void TearDownTestSuite() {
+        delete poor;
+        delete rich;
+        poor = rich = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_EQ(poor->ExitCode, 0) << poor->Log;
+        ASSERT_EQ(rich->ExitCode, 0) << rich->Log;
+    }
+    static double Brightness(const vanta::Image& image, const Box& box) {
+        double sum = 0;
+        box.ForEach(image, [&](Rgb c) { sum += c.r + c.g + c.b; });
+        return sum / (3.0 * box.Area());
+    }
+
+    static inline ScreenshotRun* poor = nullptr;
+    static inline ScreenshotRun* rich = nullptr;
+    const nlohmann::json Screens = Asset("templates/ui/MetaScreens.json");
+};
+
+TEST_F(MetaScreenShots, TheBuyButtonIsDimmedWhileThePriceIsOutOfReach) {
+    const Box buy = UiBox(Screens, {}, {"SkinsShop", "Panel", "Buy"});
+    const vanta::Image affordable = rich->Shot("shop"), outOfReach = poor->Shot("shop");
+    EXPECT_LE(Distance(MostCommon(affordable, buy), FromJson("#2EAD5B")), 8);
+    EXPECT_LT(Brightness(outOfReach, buy), 0.7 * Brightness(affordable, buy));
+}
+
+TEST_F(MetaScreenShots, TheCarWearsTheChosenSkin) {
+    // The car stands in the middle of the start screen, above the buttons.
+    const Box car = Fraction(0.2f, 0.35f, 0.85f, 0.64f);
+    const Rgb red = FromJson("#E63946");
+    EXPECT_GT(CountNear(poor->Shot("start"), car, red, 60), 300);
+    EXPECT_LT(CountNear(rich->Shot("start"), car, red, 60), 30);
+}
