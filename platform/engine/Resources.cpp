@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 
 namespace vanta {
@@ -53,8 +54,17 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& name) {
     if (file.empty()) {
         return nullptr;
     }
+    // One sprite object per file while anyone holds it, as every field naming it expects to
+    // share it (material sets group renderers by sprite identity).
+    static std::map<std::filesystem::path, std::weak_ptr<const Sprite>> loaded;
+    if (auto sprite = loaded[file].lock()) {
+        return sprite;
+    }
     try {
-        return std::make_shared<const Sprite>(name, std::make_shared<const Image>(Image::LoadPng(file)));
+        auto sprite =
+            std::make_shared<const Sprite>(name, std::make_shared<const Image>(Image::LoadPng(file)));
+        loaded[file] = sprite;
+        return sprite;
     } catch (const Error& error) {
         ConsoleLog::LogError("Cannot load the sprite '" + name + "': " + error.what());
         return nullptr;

@@ -61,7 +61,8 @@ class Resources {
 public:
     // nullptr when there is no such resource.
     static std::shared_ptr<const TextAsset> LoadText(const std::string& name);
-    // nullptr when there is no such resource; an unreadable PNG is logged as an error.
+    // nullptr when there is no such resource; an unreadable PNG is logged as an error. A file
+    // already loaded and still in use gives the same sprite object.
     static std::shared_ptr<const Sprite> LoadSprite(const std::string& name);
     static std::shared_ptr<ResourceRequest> LoadTextAsync(const std::string& name);
     static std::shared_ptr<ResourceRequest> LoadSpriteAsync(const std::string& name);
