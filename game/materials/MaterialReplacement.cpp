@@ -58,15 +58,16 @@ void MaterialReplacement::Apply(int index) {
     for (const MaterialSet& set : _materialSets) {
         const vanta::MaterialPtr& variant = VariantAt(set.Variants, index);
         if (!variant) {
-            throw vanta::ArgumentNullError("source",
-                                           "The variant with index " + std::to_string(index) + " has no material.");
+            throw vanta::ArgumentNullError("source", "The variant with index " + std::to_string(index) +
+                                                         " has no material.");
         }
         auto copy = std::make_shared<vanta::Material>(*variant);
         for (const RendererInfo& info : set.RendererInfos) {
             vanta::Renderer& renderer = *info.Renderer;
             std::vector<vanta::MaterialPtr> materials = renderer.SharedMaterials();
             if (info.MaterialIndex < 0 || static_cast<std::size_t>(info.MaterialIndex) >= materials.size()) {
-                throw vanta::IndexOutOfRangeError("'" + renderer.GetSceneObject().Name() + "' has no material slot " +
+                throw vanta::IndexOutOfRangeError("'" + renderer.GetSceneObject().Name() +
+                                                  "' has no material slot " +
                                                   std::to_string(info.MaterialIndex) + ".");
             }
             materials[static_cast<std::size_t>(info.MaterialIndex)] = copy;

@@ -38,7 +38,9 @@ struct SpriteVariant {
     vanta::Color Color = vanta::Color::White();
 
     // The same sprite object and exactly equal colour components.
-    bool operator==(const SpriteVariant& other) const { return Sprite == other.Sprite && Color == other.Color; }
+    bool operator==(const SpriteVariant& other) const {
+        return Sprite == other.Sprite && Color == other.Color;
+    }
     std::size_t Hash() const;
 
     static constexpr auto Fields = std::tuple{vanta::Field("Sprite", &SpriteVariant::Sprite),
@@ -87,7 +89,9 @@ public:
 
     const std::vector<MaterialSet>& MaterialSets() const { return _materialSets; }
     const std::vector<SpriteSet>& SpriteSets() const { return _spriteSets; }
-    const std::vector<RenderSettingsVariant>& RenderSettingsVariants() const { return _renderSettingsVariants; }
+    const std::vector<RenderSettingsVariant>& RenderSettingsVariants() const {
+        return _renderSettingsVariants;
+    }
 
 private:
     void Apply(int index);

@@ -26,7 +26,8 @@ namespace {
 using nlohmann::json;
 
 json Mesh(const std::string& name, json materials) {
-    return {{"name", name}, {"components", {{{"type", "MeshRenderer"}, {"fields", {{"materials", materials}}}}}}};
+    return {{"name", name},
+            {"components", {{{"type", "MeshRenderer"}, {"fields", {{"materials", materials}}}}}}};
 }
 json Sprite(const std::string& name, const char* sprite, const char* color) {
     json fields = {{"color", color}};
@@ -73,8 +74,9 @@ protected:
 
     // Loads a scene of the given root objects plus one MaterialReplacement with these fields.
     MaterialReplacement& Load(json objects, json replacementFields) {
-        objects.push_back({{"name", "Replacement"},
-                           {"components", {{{"type", "MaterialReplacement"}, {"fields", replacementFields}}}}});
+        objects.push_back(
+            {{"name", "Replacement"},
+             {"components", {{{"type", "MaterialReplacement"}, {"fields", replacementFields}}}}});
         std::ofstream(_assets / "scenes" / "Level.json") << json{{"objects", objects}}.dump();
         vanta::EngineOptions options;
         options.AssetsDirectory = _assets;
@@ -91,9 +93,10 @@ protected:
     template <typename T> T& Get(const std::string& path) {
         for (const auto& root : _engine->ActiveScene().RootObjects()) {
             if (root->Name() == path.substr(0, path.find('/'))) {
-                auto* object = path.find('/') == std::string::npos
-                                   ? root.get()
-                                   : &root->GetTransform().Find(path.substr(path.find('/') + 1))->GetSceneObject();
+                auto* object =
+                    path.find('/') == std::string::npos
+                        ? root.get()
+                        : &root->GetTransform().Find(path.substr(path.find('/') + 1))->GetSceneObject();
                 return *object->GetComponent<T>();
             }
         }
@@ -126,7 +129,9 @@ TEST_F(MaterialReplacementTest, FetchMaterialsGroupsSlotsBySharedMaterialInFirst
                    Mesh("Kerb", json::array({{{"name", "Stripe"}, {"color", "#FF0000"}}, "Asphalt"})),
                    Sprite("Tree", "sprites/tree", "#00FF00"), Sprite("Bush", "sprites/tree", "#00FF00"),
                    Sprite("Autumn", "sprites/tree", "#FF8800"), Sprite("Pine", "sprites/pine", "#00FF00")}}};
-    json hidden = {{"name", "Hidden"}, {"active", false}, {"children", {Mesh("Rock", json::array({Colour("#777777")}))}}};
+    json hidden = {{"name", "Hidden"},
+                   {"active", false},
+                   {"children", {Mesh("Rock", json::array({Colour("#777777")}))}}};
     json outside = Mesh("Car", json::array({Colour("#0000FF")}));
     auto& replacement = Load({look, hidden, outside}, {{"_rendererObjects", {"Look", "Hidden"}}});
     auto& road = Get<vanta::MeshRenderer>("Look/Road");
@@ -168,11 +173,11 @@ TEST_F(MaterialReplacementTest, FetchMaterialsGroupsSlotsBySharedMaterialInFirst
 }
 
 TEST_F(MaterialReplacementTest, ChangeSetZeroAfterFetchRestoresTheLookWithFreshCopies) {
-    auto& replacement = Load({{{"name", "Look"},
-                               {"children",
-                                {Mesh("Road", json::array({Colour("#333333")})),
-                                 Sprite("Tree", "sprites/tree", "#00FF00")}}}},
-                             {{"_rendererObjects", {"Look"}}});
+    auto& replacement = Load(
+        {{{"name", "Look"},
+          {"children",
+           {Mesh("Road", json::array({Colour("#333333")})), Sprite("Tree", "sprites/tree", "#00FF00")}}}},
+        {{"_rendererObjects", {"Look"}}});
     auto& road = Get<vanta::MeshRenderer>("Look/Road");
     auto& tree = Get<vanta::SpriteRenderer>("Look/Tree");
     const auto original = road.SharedMaterial();
@@ -201,18 +206,24 @@ TEST_F(MaterialReplacementTest, ChangeSetStopsAtASetShortOfVariants) {
         for (int i = 0; i < (std::string(name) == "B" ? 2 : 4); ++i) {
             variants.push_back({{"name", std::string(name) + std::to_string(i)}});
         }
-        sets.push_back({{"RendererInfos", {{{"Renderer", std::string("Look/") + name}, {"MaterialIndex", 0}}}},
-                        {"Variants", variants}});
+        sets.push_back(
+            {{"RendererInfos", {{{"Renderer", std::string("Look/") + name}, {"MaterialIndex", 0}}}},
+             {"Variants", variants}});
     }
-    json objects = {{{"name", "Look"},
-                     {"children",
-                      {Mesh("A", json::array({Colour("#111111")})), Mesh("B", json::array({Colour("#222222")})),
-                       Mesh("C", json::array({Colour("#333333")})), Sprite("Tree", nullptr, "#00FF00")}}}};
-    json fields = {{"_rendererObjects", {"Look"}},
-                   {"_materialSets", sets},
-                   {"_spriteSets", {{{"Renderers", {"Look/Tree"}}, {"Variants", json::array({{{"Color", "#FFFFFF"}}, {{"Color", "#FFFFFF"}}, {{"Color", "#FFFFFF"}}})}}}},
-                   {"_renderSettingsVariants",
-                    json::array({{{"FogColor", "#000000"}}, {{"FogColor", "#111111"}}, {{"FogColor", "#FF0000"}}})}};
+    json objects = {
+        {{"name", "Look"},
+         {"children",
+          {Mesh("A", json::array({Colour("#111111")})), Mesh("B", json::array({Colour("#222222")})),
+           Mesh("C", json::array({Colour("#333333")})), Sprite("Tree", nullptr, "#00FF00")}}}};
+    json fields = {
+        {"_rendererObjects", {"Look"}},
+        {"_materialSets", sets},
+        {"_spriteSets",
+         {{{"Renderers", {"Look/Tree"}},
+           {"Variants",
+            json::array({{{"Color", "#FFFFFF"}}, {{"Color", "#FFFFFF"}}, {{"Color", "#FFFFFF"}}})}}}},
+        {"_renderSettingsVariants",
+         json::array({{{"FogColor", "#000000"}}, {{"FogColor", "#111111"}}, {{"FogColor", "#FF0000"}}})}};
     auto& replacement = Load(objects, fields);
     vanta::RenderSettings::SetFogColor(vanta::Color::White());
 
@@ -224,7 +235,8 @@ TEST_F(MaterialReplacementTest, ChangeSetStopsAtASetShortOfVariants) {
     EXPECT_EQ(Names(Get<vanta::MeshRenderer>("Look/A")), "A2");
     EXPECT_EQ(Names(Get<vanta::MeshRenderer>("Look/B")), "B1");
     EXPECT_EQ(Names(Get<vanta::MeshRenderer>("Look/C")), "C1");
-    EXPECT_EQ(vanta::RenderSettings::FogColor(), (vanta::Color{0x11 / 255.0f, 0x11 / 255.0f, 0x11 / 255.0f, 1}));
+    EXPECT_EQ(vanta::RenderSettings::FogColor(),
+              (vanta::Color{0x11 / 255.0f, 0x11 / 255.0f, 0x11 / 255.0f, 1}));
     ASSERT_EQ(Logged.size(), 2u);
     EXPECT_EQ(Logged[0], "Error: Check all the material sets has variants with index 2");
     EXPECT_EQ(Logged[1].rfind("Log: ", 0), 0u);
