@@ -11,6 +11,7 @@
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/backends/sdl/SdlFront.h"
+#include "platform/console/ConsoleOverlay.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
@@ -134,8 +135,12 @@ int RunGame(CommandLine line) {
     // Before the engine, so that it outlives the services that register commands with it.
     std::optional<vanta::DevConsole> console;
     std::optional<vanta::ScopedDevConsole> installedConsole;
+    std::optional<vanta::ConsoleOverlay> consoleOverlay;
     if (vanta::Application::IsDevelopmentBuild()) {
         installedConsole.emplace(console.emplace());
+        if (pictures) {
+            pictures->SetConsole(&consoleOverlay.emplace(*console));
+        }
     }
     vanta::Engine engine(options);
     vanta::ui::EventSystem events(engine);

@@ -16,6 +16,10 @@
 #include "services/RemoteConfigsService.h"
 #include "services/StatService.h"
 #include "services/VexilService.h"
+#ifdef CARVELLA_CHEATS
+#include "game/cheats/CheatsService.h"
+#include "platform/engine/Application.h"
+#endif
 
 void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
     builder.Register<ApplicationUpdatedService>().Singleton();
@@ -57,6 +61,11 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
                                                  vanta::Handle<FPSCounterService>(fpsCounter.get()));
         })
         .Singleton();
+#ifdef CARVELLA_CHEATS
+    if (vanta::Application::IsDevelopmentBuild()) {
+        builder.Register<CheatsService, vanta::DiContainer>().Singleton();
+    }
+#endif
 }
 
 void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& container) {
@@ -65,4 +74,9 @@ void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& contain
     // service it needs first.
     container.Resolve<StatService>();
     container.Resolve<VexilService>();
+#ifdef CARVELLA_CHEATS
+    if (vanta::Application::IsDevelopmentBuild()) {
+        container.Resolve<CheatsService>();
+    }
+#endif
 }

@@ -2,10 +2,10 @@
 
 #include "game/composition/CancelationTokensHolder.h"
 #include "game/composition/IDIService.h"
+#include "game/helpers/ScenesEnum.h"
 #include "game/models/LevelModel.h"
 #include "game/race/CameraManager.h"
 #include "game/race/CollectableItem.h"
-#include "game/scenes/ScenesEnum.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"

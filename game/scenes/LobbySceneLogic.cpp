@@ -1,9 +1,9 @@
 #include "game/scenes/LobbySceneLogic.h"
 
 #include "game/composition/IDIService.h"
+#include "game/helpers/ScenesEnum.h"
 #include "game/models/LevelModel.h"
 #include "game/race/DaxTaskUtils.h"
-#include "game/scenes/ScenesEnum.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/ShakeTween.h"

@@ -1,9 +1,9 @@
 #include "game/scenes/SceneComponents.h"
 
+#include "game/helpers/ScenesEnum.h"
 #include "game/scenes/BasicFeaturesDemoSceneLogic.h"
 #include "game/scenes/GameSceneLogic.h"
 #include "game/scenes/LobbySceneLogic.h"
-#include "game/scenes/ScenesEnum.h"
 
 void RegisterSceneComponents(vanta::ComponentRegistry& registry) {
     registry.Register<GameSceneLogic>("GameSceneLogic");

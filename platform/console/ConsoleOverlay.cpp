@@ -47,8 +47,8 @@ std::string CommonPrefix(const std::vector<std::string>& words) {
     const std::string& first = words.front();
     std::size_t end = first.size();
     for (const std::string& word : words) {
-        auto stop = std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(end), word.begin(),
-                                  word.end())
+        auto stop = std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(end),
+                                  word.begin(), word.end())
                         .first;
         end = static_cast<std::size_t>(stop - first.begin());
     }

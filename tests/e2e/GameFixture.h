@@ -1,7 +1,7 @@
 #pragma once
 // The game as the binary assembles it, on the null front with the virtual clock and an
-// in-memory store, over a copy of the game's templates and configuration with a chosen set of
-// scenes: the real ones, or the short test levels under tests/e2e/data/scenes.
+// in-memory store, over a copy of the game's assets with a chosen set of scenes: the real
+// ones, or the short test levels under tests/e2e/data/scenes.
 #include "app/EveryComponent.h"
 #include "game/models/LevelModel.h"
 #include "platform/backends/null/NullFront.h"

@@ -1,11 +1,13 @@
 #include "SdlFront.h"
 
+#include "ConsolePainter.h"
 #include "PointerTracker.h"
 #include "SdlColor.h"
 #include "TextPainter.h"
 #include "TextureCache.h"
 #include "UiPainter.h"
 #include "WorldPainter.h"
+#include "platform/console/ConsoleOverlay.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Gui.h"
@@ -16,10 +18,45 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace vanta {
 
 namespace {
+std::optional<ConsoleKey> ConsoleKeyOf(const SDL_Keysym& key) {
+    // By position, so the key left of 1 opens the console whatever the keyboard layout.
+    if (key.scancode == SDL_SCANCODE_GRAVE) {
+        return ConsoleKey::Toggle;
+    }
+    switch (key.sym) {
+    case SDLK_ESCAPE:
+        return ConsoleKey::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return ConsoleKey::Enter;
+    case SDLK_TAB:
+        return ConsoleKey::Tab;
+    case SDLK_BACKSPACE:
+        return ConsoleKey::Backspace;
+    case SDLK_DELETE:
+        return ConsoleKey::Delete;
+    case SDLK_LEFT:
+        return ConsoleKey::Left;
+    case SDLK_RIGHT:
+        return ConsoleKey::Right;
+    case SDLK_HOME:
+        return ConsoleKey::Home;
+    case SDLK_END:
+        return ConsoleKey::End;
+    case SDLK_UP:
+        return ConsoleKey::Up;
+    case SDLK_DOWN:
+        return ConsoleKey::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool IsDisplayDriver(const char* driver) {
     return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
@@ -79,6 +116,7 @@ SdlFront::SdlFront(const std::string& title, int width, int height, std::filesys
         _text = std::make_unique<TextPainter>(_renderer, std::move(font));
         _world = std::make_unique<WorldPainter>(_renderer, *_textures);
         _ui = std::make_unique<UiPainter>(_renderer, *_textures, *_text);
+        _consolePainter = std::make_unique<ConsolePainter>(_renderer, *_text);
     } catch (...) {
         Close();
         throw;
@@ -91,6 +129,7 @@ SdlFront::~SdlFront() {
 
 void SdlFront::Close() {
     // Textures belong to the renderer, so they go first.
+    _consolePainter.reset();
     _ui.reset();
     _world.reset();
     _text.reset();
@@ -169,6 +208,14 @@ FrontEvents SdlFront::Poll(InputState& input) {
                 break;
             }
             break;
+        case SDL_KEYDOWN:
+            HandleKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (_console) {
+                _console->OnText(event.text.text);
+            }
+            break;
         default:
             _pointer->Handle(event, windowSize, screenSize);
             break;
@@ -185,6 +232,15 @@ FrontEvents SdlFront::Poll(InputState& input) {
     }
     input.SetPointer(_pointer->Pressed(), _pointer->Position());
     return events;
+}
+
+void SdlFront::HandleKey(const SDL_KeyboardEvent& key) {
+    if (!_console) {
+        return;
+    }
+    if (auto mapped = ConsoleKeyOf(key.keysym)) {
+        _console->OnKey(*mapped);
+    }
 }
 
 void SdlFront::EnsureTarget(int width, int height) {
@@ -214,6 +270,9 @@ void SdlFront::Render() {
             _text->Draw(label.Text, label.Style.FontSize,
                         {label.Area.x, label.Area.y, label.Area.width, label.Area.height}, {},
                         ToSdlColor(label.Style.TextColor));
+        }
+        if (_console) {
+            _consolePainter->Draw(*_console, width, height);
         }
     } else {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);

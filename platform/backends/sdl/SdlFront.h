@@ -10,11 +10,14 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_KeyboardEvent;
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace vanta {
 
+class ConsoleOverlay;
+class ConsolePainter;
 class PointerTracker;
 class TextureCache;
 class TextPainter;
@@ -42,6 +45,9 @@ public:
     Image Screenshot() override;
     // Throws IOError when the file cannot be written.
     void Screenshot(const std::filesystem::path& file);
+    // The developer console shown over the frame: the backquote key opens and closes it, and
+    // while it is open it takes the keyboard. Not owned; nullptr for none.
+    void SetConsole(ConsoleOverlay* console) { _console = console; }
     // The engine's screen follows at the next poll.
     void Resize(int width, int height);
     // The size of the drawing area in pixels.
@@ -52,6 +58,7 @@ private:
     void Close();
     void Render();
     void EnsureTarget(int width, int height);
+    void HandleKey(const SDL_KeyboardEvent& key);
 
     bool _videoStarted = false;
     SDL_Window* _window = nullptr;
@@ -65,6 +72,8 @@ private:
     std::unique_ptr<TextPainter> _text;
     std::unique_ptr<WorldPainter> _world;
     std::unique_ptr<UiPainter> _ui;
+    std::unique_ptr<ConsolePainter> _consolePainter;
+    ConsoleOverlay* _console = nullptr;
 };
 
 } // namespace vanta

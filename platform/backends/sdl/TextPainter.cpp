@@ -84,6 +84,15 @@ void TextPainter::Draw(const std::string& text, int pixelSize, const SDL_FRect& 
     SDL_RenderCopyF(_renderer, entry->Texture, nullptr, &target);
 }
 
+SDL_Point TextPainter::Measure(const std::string& text, int pixelSize, int wrapWidth) {
+    if (!_font || text.empty() || pixelSize <= 0) {
+        return {0, 0};
+    }
+    Entry* entry =
+        Render({text, std::min(pixelSize, MaxPixelSize), std::max(0, wrapWidth), TextHorizontal::Left});
+    return entry ? SDL_Point{entry->Width, entry->Height} : SDL_Point{0, 0};
+}
+
 void TextPainter::EndFrame() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (!it->second.Used) {

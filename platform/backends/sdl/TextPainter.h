@@ -31,6 +31,9 @@ public:
     // area in window pixels, origin top-left; colour with alpha.
     void Draw(const std::string& text, int pixelSize, const SDL_FRect& area, TextPlacement placement,
               SDL_Color color);
+    // The size of the drawn text in pixels, wrapped to wrapWidth (0: only at line breaks); 0 x 0
+    // for empty text or without a font.
+    SDL_Point Measure(const std::string& text, int pixelSize, int wrapWidth);
     // Frees the textures not drawn since the last call.
     void EndFrame();
 

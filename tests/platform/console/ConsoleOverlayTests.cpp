@@ -19,7 +19,8 @@ class ConsoleOverlayTest : public ::testing::Test {
 protected:
     ConsoleOverlayTest() {
         ConsoleLog::SetOutput(nullptr);
-        Console.Register("MtlSet", "", [this](int number) { Ran.push_back("MtlSet " + std::to_string(number)); },
+        Console.Register("MtlSet", "",
+                         [this](int number) { Ran.push_back("MtlSet " + std::to_string(number)); },
                          {{"number", [] {
                                return std::vector<std::string>{"1", "2", "3", "4"};
                            }}});
@@ -124,11 +125,11 @@ TEST_F(ConsoleOverlayTest, TabCompletesOneCandidateAndOffersSeveral) {
         std::vector<std::string> offered;
     };
     const std::vector<Case> cases = {
-        {"Mt", "MtlSet ", {}},                             // one command fits
-        {"lev", "level", {"level", "levelup"}},            // common prefix, both offered
-        {"level ", "level ", {"1", "2", "3"}},             // the argument's completion list
-        {"MtlSet 4", "MtlSet 4 ", {}},                     // a complete value
-        {"MtlSet 9", "MtlSet 9", {}},                      // nothing fits: unchanged
+        {"Mt", "MtlSet ", {}},                  // one command fits
+        {"lev", "level", {"level", "levelup"}}, // common prefix, both offered
+        {"level ", "level ", {"1", "2", "3"}},  // the argument's completion list
+        {"MtlSet 4", "MtlSet 4 ", {}},          // a complete value
+        {"MtlSet 9", "MtlSet 9", {}},           // nothing fits: unchanged
         {"nothing", "nothing", {}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,88 @@
+#include "game/cheats/CheatsService.h"
+
+#include "game/helpers/ScenesEnum.h"
+#include "game/materials/MaterialReplacement.h"
+#include "platform/console/DevConsole.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+const std::vector<std::string> CheatsService::LevelNames = {"1", "2", "3"};
+const std::vector<std::string> CheatsService::MaterialSets = {"1", "2", "3", "4"};
+
+CheatsService::CheatsService(std::shared_ptr<vanta::DiContainer> injectionScope)
+    : _injectionScope(injectionScope) {
+    _diService = injectionScope->Resolve<IDIService>();
+    _levelModel = injectionScope->Resolve<LevelModel>();
+    if (vanta::DevConsole* console = vanta::DevConsole::Installed()) {
+        RegisterCommands(*console);
+    }
+}
+
+CheatsService::~CheatsService() {
+    // The console may outlive this service; its commands must not.
+    if (vanta::DevConsole* console = vanta::DevConsole::Installed()) {
+        for (const std::string& name : _registered) {
+            console->Unregister(name);
+        }
+    }
+}
+
+void CheatsService::RegisterCommands(vanta::DevConsole& console) {
+    console.Register("HideUI", "Hides the user interface until the next scene loads.", [this] { HideUI(); });
+    console.Register("MtlSet", "Switches the level to material set 1 to 4.",
+                     [this](int number) { ChangeMaterialSet(number); },
+                     {{"number", &CheatsService::MaterialSetAutocomplete}});
+    console.Register("level", "Loads the level with this number.",
+                     [this](const std::string& levelIdStr) { RunLevel(levelIdStr); },
+                     {{"levelIdStr", &CheatsService::LevelAutocomplete}});
+    _registered = {"HideUI", "MtlSet", "level"};
+}
+
+void CheatsService::HideUI() {
+    auto& engine = vanta::Engine::Current();
+    for (vanta::ui::Image* image : engine.FindObjectsOfType<vanta::ui::Image>(true)) {
+        image->SetColor(vanta::Color::Clear());
+    }
+    for (vanta::ui::Text* text : engine.FindObjectsOfType<vanta::ui::Text>(true)) {
+        text->GetSceneObject().SetActive(false);
+    }
+}
+
+void CheatsService::ChangeMaterialSet(int number) {
+    _materialReplacement = vanta::Engine::Current().FindObjectOfType<MaterialReplacement>();
+    if (number < 1 || static_cast<std::size_t>(number) > MaterialSets.size()) {
+        vanta::ConsoleLog::Log("MtlSet: there is no material set " + std::to_string(number) + "; the sets are 1 to " +
+                               std::to_string(MaterialSets.size()) + ".");
+        return;
+    }
+    if (!_materialReplacement) {
+        vanta::ConsoleLog::Log("MtlSet: this scene has no material sets.");
+        return;
+    }
+    _materialReplacement->ChangeSet(number - 1);
+}
+
+void CheatsService::RunLevel(const std::string& levelIdStr) {
+    std::int32_t number = 0;
+    const char* begin = levelIdStr.data();
+    const char* end = begin + levelIdStr.size();
+    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-') {
+        ++begin;
+    }
+    auto [at, error] = std::from_chars(begin, end, number);
+    // The first level is 1, so the lowest number has no index below it.
+    if (error != std::errc() || at != end || number == std::numeric_limits<std::int32_t>::min()) {
+        vanta::ConsoleLog::Log("level: '" + levelIdStr + "' is not a level number.");
+        return;
+    }
+    _levelModel->LevelIndex = number - 1;
+    _levelModel->Save();
+    _diService->ChangeContext("Game", nullptr, LevelSceneName(_levelModel->LevelIndex, _levelModel->LevelsCount()));
+}
