@@ -58,8 +58,8 @@ void CheatsService::HideUI() {
 void CheatsService::ChangeMaterialSet(int number) {
     _materialReplacement = vanta::Engine::Current().FindObjectOfType<MaterialReplacement>();
     if (number < 1 || static_cast<std::size_t>(number) > MaterialSets.size()) {
-        vanta::ConsoleLog::Log("MtlSet: there is no material set " + std::to_string(number) + "; the sets are 1 to " +
-                               std::to_string(MaterialSets.size()) + ".");
+        vanta::ConsoleLog::Log("MtlSet: there is no material set " + std::to_string(number) +
+                               "; the sets are 1 to " + std::to_string(MaterialSets.size()) + ".");
         return;
     }
     if (!_materialReplacement) {
@@ -84,5 +84,6 @@ void CheatsService::RunLevel(const std::string& levelIdStr) {
     }
     _levelModel->LevelIndex = number - 1;
     _levelModel->Save();
-    _diService->ChangeContext("Game", nullptr, LevelSceneName(_levelModel->LevelIndex, _levelModel->LevelsCount()));
+    _diService->ChangeContext("Game", nullptr,
+                              LevelSceneName(_levelModel->LevelIndex, _levelModel->LevelsCount()));
 }

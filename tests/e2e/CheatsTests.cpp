@@ -34,7 +34,8 @@ protected:
     void StartAtLevel(int index) {
         StoreLevelIndex(index);
         Start(std::filesystem::path(CARVELLA_ASSETS) / "scenes");
-        ASSERT_TRUE(RunUntil([this, index] { return ActiveScene() == "GameLevel_" + std::to_string(index + 1); }, 2));
+        ASSERT_TRUE(
+            RunUntil([this, index] { return ActiveScene() == "GameLevel_" + std::to_string(index + 1); }, 2));
         Logged.clear();
     }
     // Runs a line and the frame that completes a scene load it asked for.
@@ -60,7 +61,8 @@ TEST_F(CheatsTest, TheCommandsAreThereWithTheirCompletionLists) {
     EXPECT_THAT(Console.Complete("level "), ElementsAre("1", "2", "3"));
     // One service for the run, from the root container.
     auto factory = Find<DIService>()->ObjectsFactory();
-    EXPECT_EQ(factory->CreateNewInstance<CheatsService>(nullptr), factory->CreateNewInstance<CheatsService>(nullptr));
+    EXPECT_EQ(factory->CreateNewInstance<CheatsService>(nullptr),
+              factory->CreateNewInstance<CheatsService>(nullptr));
 }
 
 TEST_F(CheatsTest, TheLevelCommandStoresTheIndexAndLoadsTheLevelInTheCycle) {
@@ -70,8 +72,8 @@ TEST_F(CheatsTest, TheLevelCommandStoresTheIndexAndLoadsTheLevelInTheCycle) {
         const char* scene;
     };
     const std::vector<Case> cases = {
-        {"5", 4, "GameLevel_2"},  {"3", 2, "GameLevel_3"},     {"1", 0, "GameLevel_1"},
-        {"+2", 1, "GameLevel_2"}, {"0", -1, "GameLevel_3"},    {"abc", std::nullopt, "GameLevel_3"},
+        {"5", 4, "GameLevel_2"},  {"3", 2, "GameLevel_3"},           {"1", 0, "GameLevel_1"},
+        {"+2", 1, "GameLevel_2"}, {"0", -1, "GameLevel_3"},          {"abc", std::nullopt, "GameLevel_3"},
         {"2x", std::nullopt, ""}, {"-2147483648", std::nullopt, ""}, {"99999999999", std::nullopt, ""},
     };
     StartAtLevel(2);

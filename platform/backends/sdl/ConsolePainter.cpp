@@ -59,10 +59,12 @@ void ConsolePainter::Draw(const ConsoleOverlay& overlay, int width, int height) 
     float y = panelHeight - pad - lineHeight;
     const std::string prompt = "> ";
     _text.Draw(prompt + overlay.Line(), size, {pad, y, textWidth * 4, lineHeight}, {}, Typed);
-    const float cursorX = pad + static_cast<float>(
-                                    _text.Measure(prompt + overlay.Line().substr(0, overlay.Cursor()), size, 0).x);
+    const float cursorX =
+        pad +
+        static_cast<float>(_text.Measure(prompt + overlay.Line().substr(0, overlay.Cursor()), size, 0).x);
     SDL_SetRenderDrawColor(_renderer, Typed.r, Typed.g, Typed.b, Typed.a);
-    SDL_FRect cursor{cursorX, y + lineHeight * 0.1f, std::max(2.0f, static_cast<float>(size) / 8), lineHeight * 0.8f};
+    SDL_FRect cursor{cursorX, y + lineHeight * 0.1f, std::max(2.0f, static_cast<float>(size) / 8),
+                     lineHeight * 0.8f};
     SDL_RenderFillRectF(_renderer, &cursor);
     y -= pad / 2;
     SDL_SetRenderDrawColor(_renderer, Separator.r, Separator.g, Separator.b, Separator.a);
@@ -78,8 +80,8 @@ void ConsolePainter::Draw(const ConsoleOverlay& overlay, int width, int height) 
     // Newest output just above, older lines upwards until the panel is full.
     const auto& output = overlay.Output();
     for (auto line = output.rbegin(); line != output.rend() && y > pad; ++line) {
-        const float h = std::max(lineHeight,
-                                 static_cast<float>(_text.Measure(line->Text, size, static_cast<int>(textWidth)).y));
+        const float h = std::max(
+            lineHeight, static_cast<float>(_text.Measure(line->Text, size, static_cast<int>(textWidth)).y));
         y -= h;
         _text.Draw(line->Text, size, {pad, y, textWidth, h}, {}, ColorOf(line->Type));
     }
