@@ -8,6 +8,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/FPSCounterService.h"
 
 #include <charconv>
 #include <cstdint>
@@ -19,6 +20,7 @@ const std::vector<std::string> CheatsService::MaterialSets = {"1", "2", "3", "4"
 CheatsService::CheatsService(std::shared_ptr<vanta::DiContainer> injectionScope)
     : _injectionScope(injectionScope) {
     _diService = injectionScope->Resolve<IDIService>();
+    _fpsCounterService = injectionScope->Resolve<FPSCounterService>().get();
     _levelModel = injectionScope->Resolve<LevelModel>();
     if (vanta::DevConsole* console = vanta::DevConsole::Installed()) {
         RegisterCommands(*console);
@@ -35,6 +37,8 @@ CheatsService::~CheatsService() {
 }
 
 void CheatsService::RegisterCommands(vanta::DevConsole& console) {
+    console.Register("fps", "Shows or hides the frame rate.", [this](bool on) { SwitchShowFPS(on); },
+                     {{"on"}});
     console.Register("HideUI", "Hides the user interface until the next scene loads.", [this] { HideUI(); });
     console.Register("MtlSet", "Switches the level to material set 1 to 4.",
                      [this](int number) { ChangeMaterialSet(number); },
@@ -42,7 +46,11 @@ void CheatsService::RegisterCommands(vanta::DevConsole& console) {
     console.Register("level", "Loads the level with this number.",
                      [this](const std::string& levelIdStr) { RunLevel(levelIdStr); },
                      {{"levelIdStr", &CheatsService::LevelAutocomplete}});
-    _registered = {"HideUI", "MtlSet", "level"};
+    _registered = {"fps", "HideUI", "MtlSet", "level"};
+}
+
+void CheatsService::SwitchShowFPS(bool on) {
+    _fpsCounterService->ShowFPS = on;
 }
 
 void CheatsService::HideUI() {

@@ -14,6 +14,7 @@
 namespace vanta {
 class DevConsole;
 }
+class FPSCounterService;
 class MaterialReplacement;
 
 class CheatsService {
@@ -29,6 +30,7 @@ public:
     CheatsService(const CheatsService&) = delete;
     CheatsService& operator=(const CheatsService&) = delete;
 
+    void SwitchShowFPS(bool on);
     void HideUI();
     // number counts sets from 1.
     void ChangeMaterialSet(int number);
@@ -44,6 +46,8 @@ private:
     // Weak: the container owns this service.
     std::weak_ptr<vanta::DiContainer> _injectionScope;
     std::shared_ptr<IDIService> _diService;
+    // The counter's object owns it.
+    vanta::Handle<FPSCounterService> _fpsCounterService;
     std::shared_ptr<LevelModel> _levelModel;
     vanta::Handle<MaterialReplacement> _materialReplacement;
     std::vector<std::string> _registered;

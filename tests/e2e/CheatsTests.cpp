@@ -9,11 +9,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/FPSCounterService.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +57,7 @@ protected:
 
 TEST_F(CheatsTest, TheCommandsAreThereWithTheirCompletionLists) {
     StartAtLevel(0);
-    for (const char* name : {"HideUI", "MtlSet", "level"}) {
+    for (const char* name : {"fps", "HideUI", "MtlSet", "level"}) {
         EXPECT_TRUE(Console.HasCommand(name)) << name;
     }
     EXPECT_THAT(Console.Complete("MtlSet "), ElementsAre("1", "2", "3", "4"));
@@ -135,6 +138,28 @@ TEST_F(CheatsTest, EveryLevelCarriesFourDifferentLooks) {
             }
         }
     }
+}
+
+// The label goes, the counting goes on.
+TEST_F(CheatsTest, TheFrameRateSwitchHidesAndShowsTheLabelOnly) {
+    StartAtLevel(0);
+    auto* counter = Find<FPSCounterService>();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->ShowFPS);
+    const auto labelShown = [this] {
+        Engine->Frame();
+        auto labels = vanta::Gui::TakeFrameLabels();
+        return std::any_of(labels.begin(), labels.end(),
+                           [](const vanta::GuiLabel& label) { return label.Text.rfind("FPS:", 0) == 0; });
+    };
+    EXPECT_TRUE(Run("fps false"));
+    EXPECT_FALSE(labelShown());
+    RunSeconds(1.1f);
+    EXPECT_GT(counter->FPS(), 50);
+    EXPECT_TRUE(Run("fps true"));
+    EXPECT_TRUE(labelShown());
+    EXPECT_FALSE(Run("fps maybe"));
+    EXPECT_TRUE(counter->ShowFPS);
 }
 
 TEST_F(CheatsTest, HideUIClearsImagesAndHidesTexts) {
