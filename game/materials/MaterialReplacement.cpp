@@ -3,6 +3,7 @@
 #include "platform/core/CompositeFormat.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/render/RenderSettings.h"
 
 #include <bit>

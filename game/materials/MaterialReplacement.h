@@ -5,7 +5,7 @@
 // level was built with; ChangeSet(i) puts variant i of every set on at once.
 #include "game/composition/AddToDIContainerAttribute.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Field.h"
+#include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteField.h"
 #include "platform/render/MeshRenderer.h"

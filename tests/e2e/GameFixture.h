@@ -118,7 +118,7 @@ protected:
     std::unique_ptr<vanta::ui::EventSystem> Events;
 
 private:
-    // A fresh folder with the game's templates and configuration and the chosen scenes.
+    // A fresh folder with the game's assets and the chosen scenes.
     static std::filesystem::path AssetsWith(const std::filesystem::path& scenes) {
         namespace fs = std::filesystem;
         const fs::path root =
