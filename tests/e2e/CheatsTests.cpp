@@ -165,7 +165,8 @@ TEST_F(CheatsTest, TheFrameRateSwitchHidesAndShowsTheLabelOnly) {
 TEST_F(CheatsTest, HideUIClearsImagesAndHidesTexts) {
     StartAtLevel(0);
     ASSERT_TRUE(ObjectActive("UI/Replay/Label"));
-    EXPECT_TRUE(Run("HideUI"));
+    // Checked at once: a widget that shows its own texts (the gift's countdown) may bring one back.
+    EXPECT_TRUE(Console.Execute("HideUI"));
     for (auto* image : Engine->FindObjectsOfType<vanta::ui::Image>(true)) {
         EXPECT_EQ(image->GetColor(), vanta::Color::Clear()) << image->GetSceneObject().Name();
     }
