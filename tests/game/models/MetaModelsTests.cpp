@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "services/RemoteConfigsService.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <gmock/gmock.h>
 
@@ -39,28 +40,6 @@ PeriodicGiftConfig::PeriodicGiftBoxConfig Box(std::string id, float seconds, int
     box.SkinId = std::move(skin);
     return box;
 }
-
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* saved = std::getenv("TZ")) {
-            _saved = saved;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (_saved) {
-            setenv("TZ", _saved->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _saved;
-};
 
 class MetaModelsTest : public StoreTest {
 protected:
@@ -123,7 +102,7 @@ int SkinPosition(const std::deque<ChestsModel::GeneratedChest>& chests) {
 } // namespace
 
 TEST_F(MetaModelsTest, FirstStartStoresTheDefaultDocuments) {
-    TimeZone zone("UTC-3");
+    vanta::testing::ScopedTimeZone zone("UTC-3");
     Chests();
     Gift();
     EXPECT_EQ(Store->GetString("SkinsModel"),
@@ -310,7 +289,7 @@ TEST_F(MetaModelsTest, CountdownTexts) {
 }
 
 TEST_F(MetaModelsTest, StoredGiftTimeIsReadInAnyZone) {
-    TimeZone zone("UTC-3");
+    vanta::testing::ScopedTimeZone zone("UTC-3");
     // The same moment, 15:05:09 UTC, written three ways; box A is then ready at 15:06:09 UTC.
     for (const char* stored : {"2026-03-04T18:04:09+03:00", "2026-03-04T15:04:09Z",
                                "2026-03-04T10:04:09-05:00", "2026-03-04T18:04:09"}) {

@@ -1,6 +1,7 @@
 #include "platform/core/DateTimeFormat.h"
 
 #include "platform/core/Errors.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -60,26 +61,10 @@ TEST(DateTimeFormat, RejectsTextThatDoesNotMatch) {
 }
 
 namespace {
-// Runs with a fixed local zone three hours east of UTC, restoring the old one after.
-class FixedZone {
+// Three hours east of UTC.
+class FixedZone : public vanta::testing::ScopedTimeZone {
 public:
-    FixedZone() {
-        if (const char* old = std::getenv("TZ"))
-            _saved = old;
-        setenv("TZ", "UTC-3", 1);
-        tzset();
-    }
-    ~FixedZone() {
-        if (_saved) {
-            setenv("TZ", _saved->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _saved;
+    FixedZone() : ScopedTimeZone("UTC-3") {}
 };
 } // namespace
 
