@@ -4,8 +4,8 @@
 // renderers, and the render-settings variants hold fog colour and sky. Variant 0 is the look the
 // level was built with; ChangeSet(i) puts variant i of every set on at once.
 #include "game/composition/AddToDIContainerAttribute.h"
-#include "platform/engine/Component.h"
 #include "platform/core/Field.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteField.h"
 #include "platform/render/MeshRenderer.h"
