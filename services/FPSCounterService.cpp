@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
+#include <algorithm>
 #include <string>
 
 void FPSCounterService::Awake() {
@@ -27,8 +28,14 @@ void FPSCounterService::Update() {
 }
 
 void FPSCounterService::OnGUI() {
-    if (ShowFPS) {
-        vanta::Gui::Label(vanta::Rect(0, 0, widgetWidth, widgetHeight),
-                          "FPS:" + std::to_string(calculatedFPS), style);
+    if (!ShowFPS) {
+        return;
     }
+    const std::string text = "FPS:" + std::to_string(calculatedFPS);
+    // The layout size is a minimum: a label squeezed into 10 by 10 pixels wraps into a column of
+    // single letters, so the area grows to hold the text on one line.
+    const float fontSize = static_cast<float>(style.FontSize);
+    const float width = std::max(widgetWidth, fontSize * 0.6f * static_cast<float>(text.size()));
+    const float height = std::max(widgetHeight, fontSize * 1.25f);
+    vanta::Gui::Label(vanta::Rect(0, 0, width, height), text, style);
 }

@@ -151,7 +151,8 @@ void StatService::SendUserProgression(int playingLevelIdx, const std::string& pl
 IZeloTaskPtr<> StatService::SendFps(vanta::CancellationToken cancellationToken) {
     while (true) {
         cancellationToken.ThrowIfCancellationRequested();
-        co_await ZeloTasksUtilities::Delay(FpsPeriodMilliseconds, cancellationToken);
+        auto period = ZeloTasksUtilities::Delay(FpsPeriodMilliseconds, cancellationToken);
+        co_await period;
         auto event = NewEvent("fps_count");
         try {
             event->AddIntParameter("fps", _fpsCounterService->FPS(), Rules::IntPostfixTypeLimit::ui8);

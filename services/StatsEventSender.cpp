@@ -109,6 +109,12 @@ void StatsEventSender::AddNotSendedEntry(const analyticssystem::IAnalyticsEvent&
         entry.StatParamEntries.push_back({parameter.Key, parameter.Value.ToString(), parameter.Postfix});
     }
     SavedStatsEvents queue = ReadQueue();
+    // Each entry rewrites the whole queue, so a device offline for weeks must not grow it forever.
+    if (queue.Events.size() >= MaxStoredEvents) {
+        vanta::ConsoleLog::LogWarning("The statistics events stored for sending are at their limit of " +
+                                      std::to_string(MaxStoredEvents) + "; the newest is dropped");
+        return;
+    }
     queue.Events.push_back(std::move(entry));
     WriteQueue(queue);
 }
@@ -116,29 +122,31 @@ void StatsEventSender::AddNotSendedEntry(const analyticssystem::IAnalyticsEvent&
 IZeloTaskPtr<> StatsEventSender::TryResendEvents(vanta::CancellationToken cancellationToken) {
     const std::shared_ptr<bool> alive = _alive;
     while (!cancellationToken.IsCancellationRequested()) {
+        int waitMilliseconds = EmptyQueuePollMilliseconds;
         SavedStatsEvents queue = ReadQueue();
-        if (queue.Events.empty() ||
-            vanta::Application::InternetReachability() == vanta::NetworkReachability::NotReachable) {
-            co_await ZeloTasksUtilities::Delay(EmptyQueuePollMilliseconds, cancellationToken);
-            continue;
+        if (!queue.Events.empty() &&
+            vanta::Application::InternetReachability() != vanta::NetworkReachability::NotReachable) {
+            // Oldest first, so that the server sees the events in the order they happened.
+            const StatEntry entry = queue.Events.front();
+            bool sent = true;
+            try {
+                auto sending = _analiticsManager->SendEvent(ResendEvent(entry));
+                co_await sending;
+            } catch (...) {
+                sent = false;
+            }
+            if (!*alive) {
+                co_return;
+            }
+            if (sent) {
+                RemoveSent(entry);
+                waitMilliseconds = NextEntryMilliseconds;
+            } else {
+                waitMilliseconds = FailedSendPauseMilliseconds + NextEntryMilliseconds;
+            }
         }
-        // Oldest first, so that the server sees the events in the order they happened.
-        const StatEntry entry = queue.Events.front();
-        bool sent = true;
-        try {
-            co_await _analiticsManager->SendEvent(ResendEvent(entry));
-        } catch (...) {
-            sent = false;
-        }
-        if (!*alive) {
-            co_return;
-        }
-        if (sent) {
-            RemoveSent(entry);
-        } else {
-            co_await ZeloTasksUtilities::Delay(FailedSendPauseMilliseconds, cancellationToken);
-        }
-        co_await ZeloTasksUtilities::Delay(NextEntryMilliseconds, cancellationToken);
+        auto wait = ZeloTasksUtilities::Delay(waitMilliseconds, cancellationToken);
+        co_await wait;
     }
 }
 

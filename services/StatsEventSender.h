@@ -46,6 +46,8 @@ class StatsEventSender {
 public:
     static constexpr const char* SAVED_NOTSENDED_STAT_EVENTS_KEY = "notsendedevents";
     static constexpr std::int32_t MaxBatchMessageLength = 5242880;
+    // About a week of one frame-rate event a minute.
+    static constexpr std::size_t MaxStoredEvents = 10000;
 
     using Options = StatsEventSenderOptions;
 

@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using korvane::tessel::analyticssystem::ValidatedAnalyticsEvent;
@@ -140,6 +144,21 @@ TEST_F(StatsEventSenderTest, ADamagedQueueIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(LoggedStartingWith("Error: The stored statistics events could not be read").size(), 1u);
 }
 
+TEST_F(StatsEventSenderTest, AFullQueueKeepsWhatItHasAndDropsTheNewest) {
+    std::string full = R"({"Events":[)";
+    for (std::size_t i = 0; i < StatsEventSender::MaxStoredEvents; ++i) {
+        full += std::string(i ? "," : "") + R"({"StatParamEntries":[]})";
+    }
+    full += "]}";
+    Store->SetString(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY, full);
+    auto sender = NewSender(false);
+    sender->AddNotSendedEntry(*Event("a", 1));
+    EXPECT_EQ(Queue(), full);
+    EXPECT_EQ(
+        LoggedStartingWith("Warning: The statistics events stored for sending are at their limit").size(),
+        1u);
+}
+
 // With offline resending built in, every event is stored before it is sent, so the server gets
 // each one once and in the order they happened, even across restarts.
 TEST_F(StatsEventSenderTest, OfflineEventsReachTheServerLaterInOrderAndOnce) {
@@ -170,6 +189,33 @@ TEST_F(StatsEventSenderTest, OfflineEventsReachTheServerLaterInOrderAndOnce) {
     EXPECT_EQ(connection->Events()[0].at("visits").get<std::string>(), "4");
     EXPECT_FALSE(connection->Events()[3].contains("visits"));
     nextStart.Cancel();
+}
+
+// A game killed right after storing its events sends them at its next start.
+TEST_F(StatsEventSenderTest, EventsStoredBeforeAKillAreSentAtTheNextStart) {
+    const auto dataDir = Assets / "data";
+    std::filesystem::create_directories(dataDir);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = vanta::KeyValueStore::Open(dataDir);
+        vanta::ScopedPrefs prefs(*store);
+        Connection->Hold = true;
+        auto sender = NewSender(true);
+        sender->SendEvent(Event("e", 1));
+        sender->SendEvent(Event("e", 2));
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    auto store = vanta::KeyValueStore::Open(dataDir);
+    vanta::ScopedPrefs prefs(*store);
+    auto sender = NewSender(true);
+    RunFor(1);
+    EXPECT_THAT(Numbers(), ElementsAre("e1", "e2"));
+    EXPECT_FALSE(store->HasKey(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY));
 }
 
 } // namespace
