@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 extern char** environ;
 
@@ -241,12 +240,7 @@ TEST_F(CollectorTest, TheCollectorServesTheConfigurationOnBothPathsAndRecordsEve
     ASSERT_TRUE(elsewhere);
     EXPECT_EQ(elsewhere->status, 404);
 
-    // The collector writes a line just after it answered.
-    auto recorded = Recorded();
-    for (int i = 0; i < 500 && recorded.size() < 4; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        recorded = Recorded();
-    }
+    const auto recorded = Recorded();
     ASSERT_EQ(recorded.size(), 4u);
     EXPECT_EQ(recorded[0].at("path"), "/getconfig?projectname=Carvella&configName=DevConfigs");
     EXPECT_EQ(recorded[1].at("path"), "/prodconfig/download/?projectIdent=Carvella");

@@ -22,8 +22,11 @@ Collector::Collector(CollectorOptions options) : _options(std::move(options)) {
         throw std::runtime_error("cannot write " + _options.RecordFile.string());
     }
     _server.set_payload_max_length(MaxBodyBytes);
-    // The document is read on every request, so an edit shows at the game's next download.
-    auto serveConfig = [this](const httplib::Request&, httplib::Response& response) {
+    // Every request is recorded in its handler, before it is answered: a client that has its
+    // answer finds its request in the file, and the lines keep the order of arrival.
+    auto serveConfig = [this](const httplib::Request& request, httplib::Response& response) {
+        Record(request);
+        // Read on every request, so an edit shows at the game's next download.
         std::ifstream in(_options.ConfigDocument, std::ios::binary);
         if (!in) {
             response.status = 500;
@@ -36,14 +39,22 @@ Collector::Collector(CollectorOptions options) : _options(std::move(options)) {
     };
     _server.Get("/getconfig", serveConfig);
     _server.Get("/prodconfig/download/", serveConfig);
-    auto accept = [](const httplib::Request&, httplib::Response& response) {
+    auto accept = [this](const httplib::Request& request, httplib::Response& response) {
+        Record(request);
         response.set_content("OK", "text/plain");
     };
     _server.Post("/event", accept);
     _server.Post("/addlog", accept);
-    // Runs once for every request, answered or not.
-    _server.set_logger(
-        [this](const httplib::Request& request, const httplib::Response&) { Record(request); });
+    auto unknown = [this](const httplib::Request& request, httplib::Response& response) {
+        Record(request);
+        response.status = 404;
+    };
+    _server.Get(".*", unknown);
+    _server.Post(".*", unknown);
+    _server.Put(".*", unknown);
+    _server.Patch(".*", unknown);
+    _server.Delete(".*", unknown);
+    _server.Options(".*", unknown);
 }
 
 int Collector::Bind(int port) {
