@@ -20,9 +20,7 @@ ScriptDriver::ScriptDriver(vanta::Engine& engine, vanta::NullFront& front, vanta
     _hook = _engine.AddFrameHook(vanta::FrameStage::Input, [this] { Step(); });
 }
 
-ScriptDriver::~ScriptDriver() {
-    _engine.RemoveFrameHook(vanta::FrameStage::Input, _hook);
-}
+ScriptDriver::~ScriptDriver() = default;
 
 long long ScriptDriver::Frames(float seconds) const {
     double step = _options.FrameStep.TotalSeconds();

@@ -9,6 +9,7 @@
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/Event.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/engine/FrameHook.h"
 
 #include <optional>
 #include <string>
@@ -64,7 +65,7 @@ private:
     vanta::ui::EventSystem& _events;
     std::vector<ScriptCommand> _commands;
     Options _options;
-    vanta::SubscriptionId _hook = 0;
+    vanta::FrameHook _hook;
     std::size_t _next = 0;
     long long _resumeFrame = 0;
     std::optional<Drag> _drag;

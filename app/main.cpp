@@ -17,12 +17,9 @@
 #include "platform/core/Settings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/net/WebRequestDriver.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/tween/TweenManager.h"
-#include "platform/ui/EventSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,33 +70,40 @@ int PrintPrefs(const CommandLine& line) {
     return 0;
 }
 
-int RunGame(CommandLine line) {
-    // Read first, so that a bad script stops before the game starts.
-    std::optional<std::vector<ScriptCommand>> script;
-    if (line.ScriptFile) {
-        try {
-            script = Script::Load(*line.ScriptFile);
-        } catch (const ScriptError& error) {
-            // The same form as a line that fails while the script runs.
-            vanta::ConsoleLog::LogError(error.what());
-            return 1;
-        }
+// Read before anything starts, so that a bad script stops the run at once.
+std::optional<std::vector<ScriptCommand>> ReadScript(const CommandLine& line) {
+    if (!line.ScriptFile) {
+        return std::nullopt;
     }
-    vanta::Application::SetInfo({"Carvella", CARVELLA_VERSION});
-    std::filesystem::path dataDir = DataDirectory(line, true);
-    vanta::Application::SetPersistentDataPath(dataDir);
+    return Script::Load(*line.ScriptFile);
+}
+
+vanta::Settings ReadSettings(const CommandLine& line) {
     vanta::Settings settings = line.SettingsFile
                                    ? vanta::Settings::FromFile(line.SettingsFile->string(), "CARVELLA_")
                                    : vanta::Settings::FromEnvironment("CARVELLA_");
     CheckSettings(settings, line.SettingsFile ? line.SettingsFile->string() : std::string("the settings"));
-    vanta::ScopedSettings installedSettings(settings);
+    return settings;
+}
 
-    auto store = vanta::KeyValueStore::Open(dataDir);
-    vanta::ScopedPrefs prefs(*store);
+// Where the game shows itself and where its pointer comes from.
+struct Fronts {
+    bool Window = false;
+    // No display although one was asked for: the autoplay demo, with a few screenshots.
+    bool Demo = false;
+    // The scripted pointer feed; it is the whole front of a plain headless run.
+    vanta::NullFront Pointer;
+    // Pictures come from the SDL front: in a window, or offscreen when a headless run must save them.
+    std::optional<vanta::SdlFront> Pictures;
+    std::optional<ScriptedFront> Scripted;
+    vanta::IFront* Front = nullptr;
+};
 
-    const bool window = !line.Headless && vanta::SdlFront::DisplayAvailable();
-    const bool demo = !line.Headless && !window;
-    if (demo) {
+// Turns a run without a display into the demo.
+void OpenFronts(Fronts& fronts, CommandLine& line, const std::optional<std::vector<ScriptCommand>>& script) {
+    fronts.Window = !line.Headless && vanta::SdlFront::DisplayAvailable();
+    fronts.Demo = !line.Headless && !fronts.Window;
+    if (fronts.Demo) {
         vanta::ConsoleLog::Log("No display: playing the headless autoplay demo.");
         line.Autoplay = true;
         if (!line.Seconds) {
@@ -110,107 +114,152 @@ int RunGame(CommandLine line) {
     if (line.ScreenWidth > line.ScreenHeight) {
         screen.Orientation = vanta::ScreenOrientation::LandscapeLeft;
     }
-    // The scripted pointer feed; it is the whole front of a plain headless run.
-    vanta::NullFront pointer(screen);
-    // Pictures come from the SDL front: in a window, or offscreen when a headless run must save them.
-    std::optional<vanta::SdlFront> pictures;
-    if (window || demo || (script && HasScreenshot(*script))) {
-        if (!window) {
+    fronts.Pointer.SetScreen(screen);
+    fronts.Front = &fronts.Pointer;
+    if (fronts.Window || fronts.Demo || (script && HasScreenshot(*script))) {
+        if (!fronts.Window) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
-        pictures.emplace("Carvella", line.ScreenWidth, line.ScreenHeight);
-    }
-    std::optional<ScriptedFront> scripted;
-    vanta::IFront* front = &pointer;
-    if (pictures) {
-        front = &*pictures;
+        fronts.Pictures.emplace("Carvella", line.ScreenWidth, line.ScreenHeight);
+        fronts.Front = &*fronts.Pictures;
         if (script || line.Autoplay) {
-            front = &scripted.emplace(pointer, *pictures);
+            fronts.Front = &fronts.Scripted.emplace(fronts.Pointer, *fronts.Pictures);
         }
     }
-    vanta::EngineOptions options;
-    options.AssetsDirectory = line.AssetsDir ? *line.AssetsDir : std::filesystem::path(CARVELLA_ASSETS_DIR);
-    options.Front = front;
-    options.UseVirtualClock = !window;
-    // Before the engine, so that it outlives the services that register commands with it.
-    std::optional<vanta::DevConsole> console;
-    std::optional<vanta::ScopedDevConsole> installedConsole;
-    std::optional<vanta::ConsoleOverlay> consoleOverlay;
-    if (vanta::Application::IsDevelopmentBuild()) {
-        installedConsole.emplace(console.emplace());
-        if (pictures) {
-            pictures->SetConsole(&consoleOverlay.emplace(*console));
-        }
-    }
-    vanta::Engine engine(options);
-    vanta::ui::EventSystem events(engine);
-    vanta::ads::SimulatedAdsProvider ads(engine,
-                                         vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings));
-    vanta::ads::ScopedAdsProvider installedAds(ads);
-    vanta::PhysicsWorld physics(engine);
-    auto& registry = engine.Components();
-    RegisterEveryComponent(registry);
-    engine.AddFrameHook(vanta::FrameStage::Tweens,
-                        [&engine] { vanta::TweenManager::Current().Update(engine.DeltaTime()); });
-    engine.AddFrameHook(vanta::FrameStage::WebRequests, [] { vanta::WebRequestDriver::Current().Poll(); });
+}
 
+// Ctrl-C and a termination request end the run at the end of the frame.
+vanta::FrameHook QuitOnSignal(vanta::Engine& engine) {
     std::signal(SIGINT, [](int) { interrupted = 1; });
     std::signal(SIGTERM, [](int) { interrupted = 1; });
-    engine.AddFrameHook(vanta::FrameStage::Render, [&engine] {
+    return engine.AddFrameHook(vanta::FrameStage::Render, [&engine] {
         if (interrupted) {
             engine.RequestQuit();
         }
     });
+}
 
-    std::optional<ScriptDriver> driver;
-    if (script) {
-        ScriptDriver::Options scriptOptions;
-        scriptOptions.FrameStep = options.FrameStep;
-        scriptOptions.Console = console ? &*console : nullptr;
-        scriptOptions.Pictures = pictures ? &*pictures : nullptr;
-        // A headless run without a time limit ends with its script; a window stays open.
-        scriptOptions.QuitAtEnd = !window && !line.Seconds;
-        driver.emplace(engine, pointer, events, std::move(*script), scriptOptions);
-    }
-    std::optional<Autopilot> autopilot;
-    if (line.Autoplay) {
-        autopilot.emplace(pointer);
-        engine.AddFrameHook(vanta::FrameStage::Render, [&autopilot] { autopilot->Update(); });
-    }
-    std::size_t demoShots = 0;
-    if (demo) {
-        engine.AddFrameHook(vanta::FrameStage::Input, [&] {
-            if (demoShots < std::size(DemoScreenshotSeconds) &&
-                engine.EngineTime() >= DemoScreenshotSeconds[demoShots]) {
-                auto file = dataDir / ("demo_" + std::to_string(++demoShots) + ".png");
-                pictures->Screenshot().SavePng(file);
-                vanta::ConsoleLog::Log("Demo screenshot: " + file.string());
-            }
-        });
-    }
+vanta::FrameHook TakeDemoScreenshots(vanta::Engine& engine, vanta::SdlFront& pictures,
+                                     const std::filesystem::path& dataDir) {
+    return engine.AddFrameHook(vanta::FrameStage::Input, [&engine, &pictures, dataDir,
+                                                          shots = std::size_t{0}]() mutable {
+        if (shots < std::size(DemoScreenshotSeconds) && engine.EngineTime() >= DemoScreenshotSeconds[shots]) {
+            auto file = dataDir / ("demo_" + std::to_string(++shots) + ".png");
+            pictures.Screenshot().SavePng(file);
+            vanta::ConsoleLog::Log("Demo screenshot: " + file.string());
+        }
+    });
+}
 
-    engine.LoadScene(FirstScene);
-    // The first scene is built in the first frame; without it there is no game to run.
-    bool firstSceneFailed = false;
-    engine.AddFrameHook(vanta::FrameStage::Input, [&engine, &firstSceneFailed] {
+// The first scene is built in the first frame; without it there is no game to run.
+vanta::FrameHook StopWithoutFirstScene(vanta::Engine& engine, bool& failed) {
+    return engine.AddFrameHook(vanta::FrameStage::Input, [&engine, &failed] {
         if (engine.FrameCount() == 1 && engine.ActiveScene().Name() != FirstScene) {
-            firstSceneFailed = true;
+            failed = true;
             vanta::ConsoleLog::LogError(std::string("The first scene ") + FirstScene +
                                         " could not be built; the game stops.");
             engine.RequestQuit();
         }
     });
-    std::optional<vanta::TimeSpan> limit;
-    if (line.Seconds) {
-        limit = vanta::TimeSpan::FromSeconds(*line.Seconds);
+}
+
+// Development builds have the console; it outlives the engine and the services that register
+// commands with it.
+struct DevelopmentConsole {
+    // A front that draws shows the console over the game.
+    explicit DevelopmentConsole(Fronts& fronts) {
+        if (vanta::Application::IsDevelopmentBuild()) {
+            Installed.emplace(Console.emplace());
+            if (fronts.Pictures) {
+                fronts.Pictures->SetConsole(&Overlay.emplace(*Console));
+            }
+        }
     }
-    engine.Run(limit);
-    if (demo) {
+    vanta::DevConsole* Get() { return Console ? &*Console : nullptr; }
+
+    std::optional<vanta::DevConsole> Console;
+    std::optional<vanta::ScopedDevConsole> Installed;
+    std::optional<vanta::ConsoleOverlay> Overlay;
+};
+
+vanta::EngineOptions EngineOptionsFor(const CommandLine& line, const Fronts& fronts) {
+    vanta::EngineOptions options;
+    options.AssetsDirectory = line.AssetsDir ? *line.AssetsDir : std::filesystem::path(CARVELLA_ASSETS_DIR);
+    options.Front = fronts.Front;
+    options.UseVirtualClock = !fronts.Window;
+    return options;
+}
+
+// What plays besides the player: the script, the autopilot, and the demo's screenshots.
+struct Drivers {
+    std::optional<ScriptDriver> Script;
+    std::optional<Autopilot> Pilot;
+    vanta::FrameHook PilotStep;
+    vanta::FrameHook DemoShots;
+};
+
+void StartDrivers(Drivers& drivers, vanta::PlatformHost& host, Fronts& fronts, const CommandLine& line,
+                  std::optional<std::vector<ScriptCommand>> script, vanta::DevConsole* console,
+                  const std::filesystem::path& dataDir) {
+    vanta::Engine& engine = host.Engine();
+    if (script) {
+        ScriptDriver::Options options;
+        options.FrameStep = vanta::EngineOptions{}.FrameStep;
+        options.Console = console;
+        options.Pictures = fronts.Pictures ? &*fronts.Pictures : nullptr;
+        // A headless run without a time limit ends with its script; a window stays open.
+        options.QuitAtEnd = !fronts.Window && !line.Seconds;
+        drivers.Script.emplace(engine, fronts.Pointer, host.Events(), std::move(*script), options);
+    }
+    if (line.Autoplay) {
+        Autopilot& pilot = drivers.Pilot.emplace(fronts.Pointer);
+        drivers.PilotStep = engine.AddFrameHook(vanta::FrameStage::Render, [&pilot] { pilot.Update(); });
+    }
+    if (fronts.Demo) {
+        drivers.DemoShots = TakeDemoScreenshots(engine, *fronts.Pictures, dataDir);
+    }
+}
+
+int RunGame(CommandLine line) {
+    std::optional<std::vector<ScriptCommand>> script;
+    try {
+        script = ReadScript(line);
+    } catch (const ScriptError& error) {
+        // The same form as a line that fails while the script runs.
+        vanta::ConsoleLog::LogError(error.what());
+        return 1;
+    }
+    vanta::Application::SetInfo({"Carvella", CARVELLA_VERSION});
+    const std::filesystem::path dataDir = DataDirectory(line, true);
+    vanta::Application::SetPersistentDataPath(dataDir);
+    vanta::Settings settings = ReadSettings(line);
+    vanta::ScopedSettings installedSettings(settings);
+    auto store = vanta::KeyValueStore::Open(dataDir);
+    vanta::ScopedPrefs prefs(*store);
+
+    Fronts fronts;
+    OpenFronts(fronts, line, script);
+    DevelopmentConsole console(fronts);
+    vanta::PlatformHost host(EngineOptionsFor(line, fronts));
+    vanta::Engine& engine = host.Engine();
+    vanta::ads::SimulatedAdsProvider ads(engine,
+                                         vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings));
+    vanta::ads::ScopedAdsProvider installedAds(ads);
+    RegisterEveryComponent(engine.Components());
+    const vanta::FrameHook quitOnSignal = QuitOnSignal(engine);
+    Drivers drivers;
+    StartDrivers(drivers, host, fronts, line, std::move(script), console.Get(), dataDir);
+    bool firstSceneFailed = false;
+    const vanta::FrameHook firstSceneCheck = StopWithoutFirstScene(engine, firstSceneFailed);
+
+    engine.LoadScene(FirstScene);
+    engine.Run(line.Seconds ? std::optional(vanta::TimeSpan::FromSeconds(*line.Seconds)) : std::nullopt);
+    if (fronts.Demo) {
         std::cout << "Demo finished after " << engine.EngineTime()
                   << " s of play; level model: " << vanta::Prefs::GetString("LevelModel", "{}")
                   << "; screenshots in " << dataDir.string() << '\n';
     }
-    return firstSceneFailed || (driver && driver->Error()) ? 1 : 0;
+    return firstSceneFailed || (drivers.Script && drivers.Script->Error()) ? 1 : 0;
 }
 
 } // namespace

@@ -25,12 +25,9 @@
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
-#include "platform/net/WebRequestDriver.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/tween/TweenManager.h"
-#include "platform/ui/EventSystem.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -133,7 +130,7 @@ class Game {
 public:
     explicit Game(const std::string& caseName)
         : _front(vanta::ScreenMetrics::Portrait(1080, 1920)), _store(vanta::KeyValueStore::OpenInMemory()),
-          _prefs(*_store), _tweenScope(_tweens) {
+          _prefs(*_store) {
         std::optional<nlohmann::json> level;
         if (caseName == "1x10") {
             level = WithTenTimesTheItems(ShippedLevel(1));
@@ -144,14 +141,9 @@ public:
         vanta::EngineOptions options;
         options.AssetsDirectory = _assets;
         options.Front = &_front;
-        _engine.emplace(options);
-        _physics.emplace(*_engine);
-        _events.emplace(*_engine);
-        auto& registry = _engine->Components();
-        RegisterEveryComponent(registry);
-        _engine->AddFrameHook(vanta::FrameStage::Tweens, [this] { _tweens.Update(_engine->DeltaTime()); });
-        _engine->AddFrameHook(vanta::FrameStage::WebRequests,
-                              [] { vanta::WebRequestDriver::Current().Poll(); });
+        _host.emplace(options);
+        _engine = &_host->Engine();
+        RegisterEveryComponent(_engine->Components());
         _engine->LoadScene(level ? "LobbyScene" : "Empty");
         _engine->Frame();
         if (level) {
@@ -160,9 +152,7 @@ public:
     }
     ~Game() {
         _autopilot.reset();
-        _events.reset();
-        _physics.reset();
-        _engine.reset();
+        _host.reset();
         fs::remove_all(_assets);
     }
     Game(const Game&) = delete;
@@ -199,12 +189,9 @@ private:
     vanta::NullFront _front;
     std::unique_ptr<vanta::KeyValueStore> _store;
     vanta::ScopedPrefs _prefs;
-    vanta::TweenManager _tweens;
-    vanta::ScopedTweenManager _tweenScope;
     fs::path _assets;
-    std::optional<vanta::Engine> _engine;
-    std::optional<vanta::PhysicsWorld> _physics;
-    std::optional<vanta::ui::EventSystem> _events;
+    std::optional<vanta::PlatformHost> _host;
+    vanta::Engine* _engine = nullptr;
     std::optional<Autopilot> _autopilot;
 };
 

@@ -123,10 +123,7 @@ void SimulatedAdsProvider::Tick() {
 
 void SimulatedAdsProvider::TakeDown() {
     _onFinished = nullptr;
-    if (_hook) {
-        _engine.RemoveFrameHook(FrameStage::Input, _hook);
-        _hook = 0;
-    }
+    _hook.Reset();
     if (SceneObject* placeholder = _placeholder.Get()) {
         _engine.Destroy(*placeholder);
     }

@@ -4,6 +4,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/core/Event.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/engine/FrameHook.h"
 #include "platform/engine/Object.h"
 
 #include <functional>
@@ -50,7 +51,7 @@ private:
     TimeSpan _shown;
     Handle<SceneObject> _placeholder;
     Handle<ui::Text> _countdown;
-    SubscriptionId _hook = 0;
+    FrameHook _hook;
 };
 
 } // namespace vanta::ads

@@ -148,63 +148,10 @@ void Engine::Pace() {
     }
 }
 
-SubscriptionId Engine::AddFrameHook(FrameStage stage, std::function<void()> hook) {
+FrameHook Engine::AddFrameHook(FrameStage stage, std::function<void()> hook) {
     // Each hook guarded on its own, so that one failing does not starve the others.
-    hook = [inner = std::move(hook)] { Guarded(inner); };
-    switch (stage) {
-    case FrameStage::Input:
-        return _inputHooks += std::move(hook);
-    case FrameStage::Physics:
-        return _physicsHooks += std::move(hook);
-    case FrameStage::Tweens:
-        return _tweenHooks += std::move(hook);
-    case FrameStage::WebRequests:
-        return _webRequestHooks += std::move(hook);
-    case FrameStage::Render:
-        break;
-    }
-    return _renderHooks += std::move(hook);
-}
-
-void Engine::RemoveFrameHook(FrameStage stage, SubscriptionId id) {
-    switch (stage) {
-    case FrameStage::Input:
-        _inputHooks -= id;
-        return;
-    case FrameStage::Physics:
-        _physicsHooks -= id;
-        return;
-    case FrameStage::Tweens:
-        _tweenHooks -= id;
-        return;
-    case FrameStage::WebRequests:
-        _webRequestHooks -= id;
-        return;
-    case FrameStage::Render:
-        _renderHooks -= id;
-        return;
-    }
-}
-
-void Engine::RunHooks(FrameStage stage) {
-    Event<>* hooks = &_renderHooks;
-    switch (stage) {
-    case FrameStage::Input:
-        hooks = &_inputHooks;
-        break;
-    case FrameStage::Physics:
-        hooks = &_physicsHooks;
-        break;
-    case FrameStage::Tweens:
-        hooks = &_tweenHooks;
-        break;
-    case FrameStage::WebRequests:
-        hooks = &_webRequestHooks;
-        break;
-    case FrameStage::Render:
-        break;
-    }
-    hooks->Invoke();
+    const SubscriptionId id = HooksOf(stage) += [inner = std::move(hook)] { Guarded(inner); };
+    return FrameHook(*this, _life, stage, id);
 }
 
 // ---- scenes ----

@@ -8,6 +8,7 @@
 // An error thrown by a component callback, a hook or a queued callback is written to the
 // console log and the frame goes on.
 #include "ComponentRegistry.h"
+#include "FrameHook.h"
 #include "IFront.h"
 #include "Input.h"
 #include "Resources.h"
@@ -19,6 +20,7 @@
 #include "platform/core/TimeSpan.h"
 #include "platform/core/WorkQueue.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,10 +41,6 @@ struct EngineOptions {
     // Rounded up from 1/60 s, so that sixty frames reach a whole second rather than fall 4 us short.
     TimeSpan FrameStep = TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60 + 1);
 };
-
-// Input runs once this frame's input is polled and a requested scene is loaded, before the
-// start steps, so that what it delivers is seen by Start and Update of the same frame.
-enum class FrameStage { Input, Physics, Tweens, WebRequests, Render };
 
 class Engine {
 public:
@@ -70,9 +68,8 @@ public:
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
-    // Called at its stage of every frame; returns the id to remove it with.
-    SubscriptionId AddFrameHook(FrameStage stage, std::function<void()> hook);
-    void RemoveFrameHook(FrameStage stage, SubscriptionId id);
+    // Called at its stage of every frame while the returned hook lives.
+    FrameHook AddFrameHook(FrameStage stage, std::function<void()> hook);
 
     // Time, in seconds.
     float EngineTime() const { return static_cast<float>(_engineTime.TotalSeconds()); }
@@ -126,6 +123,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class Resources;
+    friend class FrameHook;
 
     std::shared_ptr<ResourceRequest> LoadResourceAsync(const std::string& name, bool sprite);
     // Component life: Awake once, then OnEnable/OnDisable as the component and its object
@@ -151,7 +149,8 @@ private:
     void StartComponents();
     // Runs callback on every started, active and enabled component.
     void RunCallbacks(void (*callback)(Component&));
-    void RunHooks(FrameStage stage);
+    Event<>& HooksOf(FrameStage stage) { return _hooks[static_cast<std::size_t>(stage)]; }
+    void RunHooks(FrameStage stage) { HooksOf(stage).Invoke(); }
     void CompleteResources();
     void RemoveDestroyed();
     void TearDown(SceneObject& object);
@@ -186,7 +185,9 @@ private:
     std::vector<Handle<SceneObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
     std::vector<PendingResource> _pendingResources;
-    Event<> _inputHooks, _physicsHooks, _tweenHooks, _webRequestHooks, _renderHooks;
+    std::array<Event<>, 5> _hooks;
+    // Lets a hook tell whether its engine is still there.
+    std::shared_ptr<const void> _life = std::make_shared<int>(0);
 };
 
 // The current engine's objects.

@@ -69,7 +69,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    _engine.RemoveFrameHook(FrameStage::Physics, _hook);
+    _hook.Reset();
     auto& worlds = Worlds();
     worlds.erase(std::remove_if(worlds.begin(), worlds.end(),
                                 [this](const auto& entry) { return entry.second == this; }),

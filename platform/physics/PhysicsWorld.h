@@ -7,6 +7,7 @@
 // deactivated or destroyed while in contact ends its contacts at once, while both sides exist.
 #include "Collider.h"
 #include "platform/core/Event.h"
+#include "platform/engine/FrameHook.h"
 #include "platform/engine/Object.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ private:
     static void Deliver(Collider& self, Collider& other, bool trigger, Phase phase);
 
     Engine& _engine;
-    SubscriptionId _hook;
+    FrameHook _hook;
     std::map<Key, Contact> _contacts;
 };
 

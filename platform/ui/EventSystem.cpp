@@ -129,9 +129,7 @@ EventSystem::EventSystem(Engine& engine) : _engine(engine) {
     _hook = _engine.AddFrameHook(FrameStage::Input, [this] { Process(); });
 }
 
-EventSystem::~EventSystem() {
-    _engine.RemoveFrameHook(FrameStage::Input, _hook);
-}
+EventSystem::~EventSystem() = default;
 
 Graphic* EventSystem::Raycast(Vector2 screenPosition) const {
     return RaycastAt(_engine, screenPosition);

@@ -9,6 +9,7 @@
 #include "Graphic.h"
 #include "PointerEventData.h"
 #include "platform/core/Event.h"
+#include "platform/engine/FrameHook.h"
 
 #include <string>
 
@@ -54,7 +55,7 @@ private:
     SceneObject* HitObject(Vector2 position) const;
 
     Engine& _engine;
-    SubscriptionId _hook;
+    FrameHook _hook;
     float _dragThreshold = 10;
     bool _pressed = false;
     PointerEventData _pointer;

@@ -5,10 +5,10 @@
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RegisterUiComponents.h"
@@ -80,11 +80,12 @@ protected:
     ScriptDriverTest() : Front(vanta::ScreenMetrics::Portrait(1080, 1920)) {
         vanta::EngineOptions options;
         options.Front = &Front;
-        Engine = std::make_unique<vanta::Engine>(options);
+        Host = std::make_unique<vanta::PlatformHost>(options);
+        Engine = &Host->Engine();
+        Events = &Host->Events();
         vanta::ui::RegisterUiComponents(Engine->Components());
-        Events = std::make_unique<vanta::ui::EventSystem>(*Engine);
         // Records the pointer each frame, after the poll, as "frame:state x,y".
-        Engine->AddFrameHook(vanta::FrameStage::Physics, [this] {
+        _pointerLog = Engine->AddFrameHook(vanta::FrameStage::Physics, [this] {
             const auto& input = Engine->Input();
             std::string state = input.PointerDown()   ? "down"
                                 : input.PointerUp()   ? "up"
@@ -109,11 +110,6 @@ protected:
         PlayButton = &play.AddComponent<vanta::ui::Button>();
         PlayButton->OnClick.AddListener([this] { ++Clicks; });
     }
-    ~ScriptDriverTest() override {
-        Driver.reset();
-        Events.reset();
-        Engine.reset();
-    }
 
     void Start(const std::string& text, bool quitAtEnd = true) {
         ScriptDriver::Options options;
@@ -131,13 +127,17 @@ protected:
     std::vector<std::string> Logged;
     vanta::testing::LogCapture Log{vanta::testing::LogCapture::WithKindInto(Logged)};
     vanta::NullFront Front;
-    std::unique_ptr<vanta::Engine> Engine;
-    std::unique_ptr<vanta::ui::EventSystem> Events;
+    std::unique_ptr<vanta::PlatformHost> Host;
+    vanta::Engine* Engine = nullptr;
+    vanta::ui::EventSystem* Events = nullptr;
     std::unique_ptr<ScriptDriver> Driver;
     vanta::DevConsole* Console = nullptr;
     vanta::ui::Button* PlayButton = nullptr;
     int Clicks = 0;
     std::vector<std::string> Pointer;
+
+private:
+    vanta::FrameHook _pointerLog;
 };
 
 TEST_F(ScriptDriverTest, InputStepsTakeOneFrameEachAndWaitsCountFrames) {

@@ -18,7 +18,6 @@ protected:
                 Scenes.push_back(ActiveScene());
             }
         }
-        Engine->RemoveFrameHook(vanta::FrameStage::Render, hook);
     }
     // "Possible: P, Collected: C, ..." lines of the finished races, in order.
     std::vector<std::pair<int, int>> Finals() {

@@ -29,9 +29,7 @@ class CheatsTest : public GameTest {
 protected:
     ~CheatsTest() override {
         // The services go with the engine, before the console they registered with.
-        Events.reset();
-        Physics.reset();
-        Engine.reset();
+        Host.reset();
         vanta::Application::OverrideDevelopmentBuild(std::nullopt);
     }
     void StartAtLevel(int index) {

@@ -7,12 +7,9 @@
 #include "platform/backends/null/NullFront.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/net/WebRequestDriver.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/tween/TweenManager.h"
-#include "platform/ui/EventSystem.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -32,29 +29,21 @@ protected:
     GameTest()
         : Front(vanta::ScreenMetrics::Portrait(1080, 1920)), Store(vanta::KeyValueStore::OpenInMemory()),
           _prefs(*Store) {}
-    ~GameTest() override {
-        Events.reset();
-        Physics.reset();
-        Engine.reset();
-    }
+    // Before the prefs go, as objects may save while they are destroyed.
+    ~GameTest() override { Host.reset(); }
 
     // Starts the game at its first scene over the given scenes folder.
     void Start(const std::filesystem::path& scenes, const std::string& firstScene = "LobbyScene") {
-        Events.reset();
-        Physics.reset();
-        Engine.reset();
+        Host.reset();
         const std::filesystem::path assets = AssetsWith(scenes);
         vanta::EngineOptions options;
         options.AssetsDirectory = assets;
         options.Front = &Front;
-        Engine = std::make_unique<vanta::Engine>(options);
-        Physics = std::make_unique<vanta::PhysicsWorld>(*Engine);
-        Events = std::make_unique<vanta::ui::EventSystem>(*Engine);
-        auto& registry = Engine->Components();
-        RegisterEveryComponent(registry);
-        Engine->AddFrameHook(vanta::FrameStage::Tweens, [this] { _tweens.Update(Engine->DeltaTime()); });
-        Engine->AddFrameHook(vanta::FrameStage::WebRequests,
-                             [] { vanta::WebRequestDriver::Current().Poll(); });
+        Host = std::make_unique<vanta::PlatformHost>(options);
+        Engine = &Host->Engine();
+        Physics = &Host->Physics();
+        Events = &Host->Events();
+        RegisterEveryComponent(Engine->Components());
         Engine->LoadScene(firstScene);
         Engine->Frame();
     }
@@ -113,9 +102,10 @@ protected:
     }};
     vanta::NullFront Front;
     std::unique_ptr<vanta::KeyValueStore> Store;
-    std::unique_ptr<vanta::Engine> Engine;
-    std::unique_ptr<vanta::PhysicsWorld> Physics;
-    std::unique_ptr<vanta::ui::EventSystem> Events;
+    std::unique_ptr<vanta::PlatformHost> Host;
+    vanta::Engine* Engine = nullptr;
+    vanta::PhysicsWorld* Physics = nullptr;
+    vanta::ui::EventSystem* Events = nullptr;
 
 private:
     // A fresh folder with the game's assets and the chosen scenes.
@@ -143,6 +133,4 @@ private:
     }
 
     vanta::ScopedPrefs _prefs;
-    vanta::TweenManager _tweens;
-    vanta::ScopedTweenManager _tweenScope{_tweens};
 };

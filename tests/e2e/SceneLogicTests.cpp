@@ -277,9 +277,7 @@ TEST_F(LobbyLeftDuringRefreshTest, TheGameEndingWithTheDownloadUnansweredTouches
     StartAndRefresh(true);
     ASSERT_TRUE(DownloadHeldInTheLevel());
     // The services go with the game and reject the download still running.
-    Events.reset();
-    Physics.reset();
-    Engine.reset();
+    Host.reset();
     EXPECT_EQ(OtherProblems(), std::vector<std::string>{});
 }
 

@@ -3,12 +3,11 @@
 // components, an event system, a physics world, an in-memory store and the console log captured.
 #include "platform/backends/null/NullFront.h"
 #include "platform/engine/Engine.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "tests/support/LogCapture.h"
 #include "ui/base/UiBaseComponents.h"
@@ -28,19 +27,17 @@ protected:
         vanta::EngineOptions options;
         options.AssetsDirectory = UI_TEST_DATA;
         options.Front = &Front;
-        Engine = std::make_unique<vanta::Engine>(options);
+        Host = std::make_unique<vanta::PlatformHost>(options);
+        Engine = &Host->Engine();
+        Events = &Host->Events();
+        Physics = &Host->Physics();
         vanta::ui::RegisterUiComponents(Engine->Components());
         vanta::RegisterPhysicsComponents(Engine->Components());
         vanta::RegisterRenderComponents(Engine->Components());
         RegisterUiBaseComponents(Engine->Components());
-        Events = std::make_unique<vanta::ui::EventSystem>(*Engine);
-        Physics = std::make_unique<vanta::PhysicsWorld>(*Engine);
     }
-    ~UiBaseTest() override {
-        Physics.reset();
-        Events.reset();
-        Engine.reset();
-    }
+    // Before the prefs go, as objects may save while they are destroyed.
+    ~UiBaseTest() override { Host.reset(); }
 
     void Load(const std::string& name) {
         Engine->LoadScene(name);
@@ -66,9 +63,10 @@ protected:
     vanta::testing::LogCapture Log{vanta::testing::LogCapture::Into(Logged)};
     vanta::NullFront Front;
     std::unique_ptr<vanta::KeyValueStore> Store;
-    std::unique_ptr<vanta::Engine> Engine;
-    std::unique_ptr<vanta::ui::EventSystem> Events;
-    std::unique_ptr<vanta::PhysicsWorld> Physics;
+    std::unique_ptr<vanta::PlatformHost> Host;
+    vanta::Engine* Engine = nullptr;
+    vanta::ui::EventSystem* Events = nullptr;
+    vanta::PhysicsWorld* Physics = nullptr;
 
 private:
     vanta::ScopedPrefs _prefs;

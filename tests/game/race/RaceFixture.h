@@ -12,14 +12,11 @@
 #include "platform/core/Cancellation.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderAssets.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/tween/TweenManager.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
 #include "tests/support/LogCapture.h"
@@ -43,7 +40,8 @@ protected:
         vanta::EngineOptions options;
         options.AssetsDirectory = _assets;
         options.Front = &Front;
-        Engine = std::make_unique<vanta::Engine>(options);
+        Host = std::make_unique<vanta::PlatformHost>(options);
+        Engine = &Host->Engine();
         auto& registry = Engine->Components();
         vanta::RegisterPhysicsComponents(registry);
         vanta::RegisterRenderComponents(registry);
@@ -51,8 +49,6 @@ protected:
         // The finish line's helper; the rest of the UI base is not part of a race.
         registry.Register<ColliderHelper>("ColliderHelper");
         RegisterRaceComponents(registry);
-        Engine->AddFrameHook(vanta::FrameStage::Tweens, [this] { Tweens.Update(vanta::Time::DeltaTime()); });
-        Physics = std::make_unique<vanta::PhysicsWorld>(*Engine);
         Configs = std::make_shared<RemoteConfigsService>(std::make_shared<ApplicationUpdatedService>());
     }
     ~RaceTest() override {
@@ -63,8 +59,7 @@ protected:
         if (Scope) {
             Scope->Dispose();
         }
-        Physics.reset();
-        Engine.reset();
+        Host.reset();
         std::filesystem::remove_all(_assets);
     }
 
@@ -124,11 +119,8 @@ protected:
     vanta::testing::LogCapture Log{vanta::testing::LogCapture::WithKindInto(Logged)};
     vanta::NullFront Front;
     std::unique_ptr<vanta::KeyValueStore> Store;
-    vanta::TweenManager Tweens;
-    vanta::ScopedTweenManager TweenScope{Tweens};
-    vanta::RenderAssets Assets;
-    std::unique_ptr<vanta::Engine> Engine;
-    std::unique_ptr<vanta::PhysicsWorld> Physics;
+    std::unique_ptr<vanta::PlatformHost> Host;
+    vanta::Engine* Engine = nullptr;
     std::shared_ptr<RemoteConfigsService> Configs;
     std::shared_ptr<vanta::DiContainer> Scope;
     vanta::CancellationTokenSource Scene;

@@ -26,7 +26,7 @@ protected:
         engine = std::make_unique<Engine>(options);
         RegisterRenderComponents(engine->Components());
         RegisterAnimationComponents(engine->Components());
-        engine->AddFrameHook(FrameStage::Tweens, [this] { Tweens.Update(Time::DeltaTime()); });
+        _tweenStep = engine->AddFrameHook(FrameStage::Tweens, [this] { Tweens.Update(Time::DeltaTime()); });
     }
     ~AnimationTest() override { engine.reset(); }
     void Load(const std::string& name) {
@@ -44,6 +44,9 @@ protected:
     ScopedTweenManager TweenScope{Tweens};
     RenderAssets Assets;
     std::unique_ptr<Engine> engine;
+
+private:
+    FrameHook _tweenStep;
 };
 
 } // namespace vanta::testing

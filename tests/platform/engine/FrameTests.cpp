@@ -47,17 +47,17 @@ TEST_F(EngineTest, FrameHooksRunAtTheirStages) {
         void LateUpdate() override { Journal().push_back("late"); }
     };
     CreateObject("S").AddComponent<Stepper>();
-    engine->AddFrameHook(FrameStage::Render, [] { Journal().push_back("render"); });
-    engine->AddFrameHook(FrameStage::WebRequests, [] { Journal().push_back("web"); });
-    engine->AddFrameHook(FrameStage::Tweens, [] { Journal().push_back("tweens"); });
-    SubscriptionId physics =
+    FrameHook render = engine->AddFrameHook(FrameStage::Render, [] { Journal().push_back("render"); });
+    FrameHook web = engine->AddFrameHook(FrameStage::WebRequests, [] { Journal().push_back("web"); });
+    FrameHook tweens = engine->AddFrameHook(FrameStage::Tweens, [] { Journal().push_back("tweens"); });
+    FrameHook physics =
         engine->AddFrameHook(FrameStage::Physics, [] { throw InvalidOperationError("physics"); });
-    engine->AddFrameHook(FrameStage::Physics, [] { Journal().push_back("physics"); });
+    FrameHook physicsLog = engine->AddFrameHook(FrameStage::Physics, [] { Journal().push_back("physics"); });
     MainThread::Queue().Post([] { Journal().push_back("queue"); });
     engine->Frame();
     EXPECT_THAT(Journal(), ElementsAre("update", "physics", "tweens", "queue", "web", "late", "render"));
     EXPECT_EQ(Logged.size(), 1u);
-    engine->RemoveFrameHook(FrameStage::Physics, physics);
+    physics.Reset();
     engine->Frame();
     EXPECT_EQ(Logged.size(), 1u);
     EXPECT_EQ(Front.PresentedFrames(), 2);

@@ -12,13 +12,13 @@ using ::testing::ElementsAre;
 // The input hook sees the freshly loaded scene and this frame's pointer, and whatever it does
 // is seen by Start and Update of the same frame.
 TEST_F(EngineTest, InputHookRunsAfterPollAndLoadBeforeStartAndUpdate) {
-    engine->AddFrameHook(FrameStage::Input, [this] {
+    FrameHook input = engine->AddFrameHook(FrameStage::Input, [this] {
         std::string seen = "input";
         seen += engine->Find("B") ? " scene" : " no-scene";
         seen += Input::GetMouseButtonDown(0) ? " down" : " idle";
         Journal().push_back(seen);
     });
-    engine->AddFrameHook(FrameStage::Physics, [] { Journal().push_back("physics"); });
+    FrameHook physics = engine->AddFrameHook(FrameStage::Physics, [] { Journal().push_back("physics"); });
     Front.Down({5, 5});
     engine->LoadScene("Lifecycle");
     engine->Frame();
@@ -34,9 +34,9 @@ TEST_F(EngineTest, InputHookRunsAfterPollAndLoadBeforeStartAndUpdate) {
 
 TEST_F(EngineTest, RemovedInputHookStopsRunning) {
     int runs = 0;
-    SubscriptionId hook = engine->AddFrameHook(FrameStage::Input, [&] { ++runs; });
+    FrameHook hook = engine->AddFrameHook(FrameStage::Input, [&] { ++runs; });
     engine->Frame();
-    engine->RemoveFrameHook(FrameStage::Input, hook);
+    hook.Reset();
     engine->Frame();
     EXPECT_EQ(runs, 1);
 }

@@ -1,0 +1,14 @@
+#include "PlatformHost.h"
+
+#include "platform/net/WebRequestDriver.h"
+
+namespace vanta {
+
+PlatformHost::PlatformHost(EngineOptions options) : _engine(std::move(options)) {
+    _tweenStep = _engine.AddFrameHook(FrameStage::Tweens, [this] { _tweens.Update(_engine.DeltaTime()); });
+    // The installed driver, so that a test may put its own in place.
+    _webRequestStep =
+        _engine.AddFrameHook(FrameStage::WebRequests, [] { WebRequestDriver::Current().Poll(); });
+}
+
+} // namespace vanta
