@@ -3,8 +3,6 @@
 
 #include "game/models/CoinsModel.h"
 #include "game/models/meta/ChestsModel.h"
-#include "platform/engine/Time.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"
 #include "ui/screens/CoinsCounterUI.h"
 #include "ui/screens/MetaScreensComponents.h"
@@ -18,7 +16,6 @@ class WidgetsTest : public UiBaseTest {
 protected:
     WidgetsTest() {
         RegisterMetaScreensComponents(Engine->Components());
-        Engine->AddFrameHook(vanta::FrameStage::Tweens, [this] { _tweens.Update(vanta::Time::DeltaTime()); });
         Load("Widgets");
         // The key widget only counts keys; the chests' collaborators are not needed for that.
         auto scope = vanta::DiContainer::CreateRoot();
@@ -36,7 +33,8 @@ protected:
         vanta::SceneObject* at = Engine->Find(path.substr(0, slash));
         for (std::size_t start = slash; at && start != std::string::npos;) {
             const auto next = path.find('/', start + 1);
-            const std::string name = path.substr(start + 1, next == std::string::npos ? next : next - start - 1);
+            const std::string name =
+                path.substr(start + 1, next == std::string::npos ? next : next - start - 1);
             vanta::SceneObject* child = nullptr;
             for (const auto& candidate : at->Children()) {
                 if (candidate->Name() == name) {
@@ -61,7 +59,9 @@ protected:
             ->GetComponent<vanta::ui::RectTransform>()
             ->AnchoredPosition();
     }
-    std::size_t Bursts(int slot) { return Find("Canvas/Keys/Slot" + std::to_string(slot) + "/Burst")->Children().size(); }
+    std::size_t Bursts(int slot) {
+        return Find("Canvas/Keys/Slot" + std::to_string(slot) + "/Burst")->Children().size();
+    }
     void RunSeconds(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5f); ++frame) {
             Engine->Frame();
@@ -70,10 +70,6 @@ protected:
 
     std::shared_ptr<CoinsModel> Coins = std::make_shared<CoinsModel>();
     std::shared_ptr<ChestsModel> Chests = std::make_shared<ChestsModel>(nullptr, nullptr, nullptr);
-
-private:
-    vanta::TweenManager _tweens;
-    vanta::ScopedTweenManager _tweenScope{_tweens};
 };
 
 TEST_F(WidgetsTest, CoinsCountToTheNewBalanceAndASecondChangeGoesOnFromWhatIsShown) {
