@@ -38,14 +38,15 @@ std::string At(const char* root, const std::string& rest) {
 class MetaScreensTest : public GameTest {
 protected:
     // Starts at the first level with these documents stored.
-    void StartWith(const std::map<std::string, std::string>& stored) {
+    void StartWith(const std::map<std::string, std::string>& stored,
+                   vanta::ads::SimulatedAdsProvider::Options ads = {}) {
         for (const auto& [key, document] : stored) {
             vanta::Prefs::SetString(key, document);
         }
         vanta::Prefs::Save();
         Start(std::filesystem::path(CARVELLA_ASSETS) / "scenes");
         Engine->Frame();
-        _ads.emplace(*Engine, vanta::ads::SimulatedAdsProvider::Options{});
+        _ads.emplace(*Engine, ads);
         _installedAds.emplace(*_ads);
         ASSERT_TRUE(Problems.empty()) << Problems.front();
     }
@@ -368,4 +369,31 @@ TEST_F(MetaScreensTest, ClosingTheGiftWindowWhileTheSkinIconLoadsStopsTheReveal)
     EXPECT_EQ(Coins(), 500);
     EXPECT_FALSE(ObjectActive(At(StartUI, "Gift"))) << "no gift left: the widget stays hidden";
     EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(MetaScreensTest, WithoutAdvertisementsNothingIsGrantedAndTheScreenSaysSo) {
+    StartWith({{"ChestsModel", R"({"KeysCount":1,"OpenedChestsCount":0})"}},
+              {vanta::TimeSpan::FromSeconds(3), false});
+    Press(At(StartUI, "ChestsButton"));
+    Press(At(ScreensUI, "Chests/Panel/MoreKeys"));
+    EXPECT_TRUE(ObjectActive(At(ScreensUI, "Chests/Panel/NoVideo")));
+    EXPECT_FALSE(ObjectActive("AdPlaceholder"));
+    EXPECT_EQ(StoredField("ChestsModel", "KeysCount"), 1);
+    EXPECT_FALSE(Pressable(At(ScreensUI, "Chests/Panel/MoreKeys"))) << "the offer is used up all the same";
+
+    PressChest(0);
+    const int won = Coins();
+    Press(At(ScreensUI, "Chests/Panel/Next"));
+    Engine->Frame();
+    Press(At(ScreensUI, "Multiplier/Panel/Double"));
+    EXPECT_TRUE(ObjectActive(At(ScreensUI, "Multiplier/Panel/NoVideo")));
+    EXPECT_EQ(Coins(), won);
+    // The plain claim is still on offer.
+    Press(At(ScreensUI, "Multiplier/Panel/Claim"));
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "Multiplier")));
+    EXPECT_EQ(Coins(), won);
+
+    // The next opening starts without the message.
+    Press(At(StartUI, "ChestsButton"));
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "Chests/Panel/NoVideo")));
 }

@@ -5,6 +5,17 @@
 #include "platform/engine/SceneObject.h"
 #include "services/RemoteConfigsService.h"
 
+namespace {
+
+// Shows the message while its screen stays open when no advertisement could be shown.
+void SayWhenNotAvailable(vanta::ads::AdResult result, const vanta::Handle<vanta::SceneObject>& message) {
+    if (vanta::SceneObject* shown = message.Get()) {
+        shown->SetActive(result == vanta::ads::AdResult::NotAvailable);
+    }
+}
+
+} // namespace
+
 void ChestsUIOpener::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
     _chestsModel = injectionScope->Resolve<ChestsModel>();
     _coinsModel = injectionScope->Resolve<CoinsModel>();
@@ -16,8 +27,11 @@ void ChestsUIOpener::Open() {
     // The answer may come after this scene is gone, so it holds the model and not this opener.
     auto chests = _chestsModel;
     const int keys = _remoteConfigsService->ChestsConfig.CountAdditionalKeysPerAdShow;
-    _openChestsUI->Show([chests, keys] {
-        vanta::ads::Ads::Current().ShowRewarded([chests, keys](vanta::ads::AdResult result) {
+    vanta::Handle<vanta::SceneObject> message = _keysAdNotAvailable;
+    SayWhenNotAvailable(vanta::ads::AdResult::Rewarded, message);
+    _openChestsUI->Show([chests, keys, message] {
+        vanta::ads::Ads::Current().ShowRewarded([chests, keys, message](vanta::ads::AdResult result) {
+            SayWhenNotAvailable(result, message);
             if (result == vanta::ads::AdResult::Rewarded) {
                 chests->AddKey(keys);
             }
@@ -47,11 +61,14 @@ void ChestsUIOpener::Update() {
 void ChestsUIOpener::OfferToMultiply(int won) {
     auto coins = _coinsModel;
     vanta::Handle<RewardMultiplyerUI> screen = _rewardMultiplyerUI;
+    vanta::Handle<vanta::SceneObject> message = _doubleAdNotAvailable;
+    SayWhenNotAvailable(vanta::ads::AdResult::Rewarded, message);
     _rewardMultiplyerUI->Show(
         won, _multiplyer,
-        [coins, screen, won](int multiplied) {
+        [coins, screen, won, message](int multiplied) {
             vanta::ads::Ads::Current().ShowRewarded(
-                [coins, screen, won, multiplied](vanta::ads::AdResult result) {
+                [coins, screen, won, multiplied, message](vanta::ads::AdResult result) {
+                    SayWhenNotAvailable(result, message);
                     // Without an advertisement the plain claim stays on offer.
                     if (result != vanta::ads::AdResult::Rewarded) {
                         return;

@@ -6,6 +6,7 @@
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "ui/screens/OpenChestsUI.h"
 #include "ui/screens/RewardMultiplyerUI.h"
@@ -34,6 +35,9 @@ private:
     vanta::Handle<OpenChestsUI> _openChestsUI;
     vanta::Handle<RewardMultiplyerUI> _rewardMultiplyerUI;
     int _multiplyer = 2;
+    // Shown when the advertisement for keys, or for doubling, cannot be shown.
+    vanta::Handle<vanta::SceneObject> _keysAdNotAvailable;
+    vanta::Handle<vanta::SceneObject> _doubleAdNotAvailable;
     std::shared_ptr<ChestsModel> _chestsModel;
     std::shared_ptr<CoinsModel> _coinsModel;
     std::shared_ptr<RemoteConfigsService> _remoteConfigsService;
@@ -46,5 +50,7 @@ public:
         std::tuple{vanta::Field("_button", &ChestsUIOpener::_button),
                    vanta::Field("_openChestsUI", &ChestsUIOpener::_openChestsUI),
                    vanta::Field("_rewardMultiplyerUI", &ChestsUIOpener::_rewardMultiplyerUI),
-                   vanta::Field("_multiplyer", &ChestsUIOpener::_multiplyer)};
+                   vanta::Field("_multiplyer", &ChestsUIOpener::_multiplyer),
+                   vanta::Field("_keysAdNotAvailable", &ChestsUIOpener::_keysAdNotAvailable),
+                   vanta::Field("_doubleAdNotAvailable", &ChestsUIOpener::_doubleAdNotAvailable)};
 };
