@@ -1,7 +1,8 @@
 #pragma once
 // Immediate-mode labels: components call Gui::Label from OnGUI, and a front that draws shows
 // the labels of the current frame on top of everything else. Areas are in screen pixels from
-// the top-left corner, y down, as immediate-mode layouts are written.
+// the top-left corner, y down, as immediate-mode layouts are written. A label's text starts at
+// its area's top-left corner and breaks only at line breaks, running past a smaller area.
 #include "platform/core/Math.h"
 
 #include <string>

@@ -267,9 +267,10 @@ void SdlFront::Render() {
         _world->Draw(engine, width, height);
         _ui->Draw(engine, height);
         for (const GuiLabel& label : Gui::TakeFrameLabels()) {
-            _text->Draw(label.Text, label.Style.FontSize,
-                        {label.Area.x, label.Area.y, label.Area.width, label.Area.height}, {},
-                        ToSdlColor(label.Style.TextColor));
+            // Labels run past a narrow area on one line, as immediate-mode labels do; wrapping
+            // "FPS:60" into a 10-pixel area stacked it letter by letter down the left edge.
+            _text->Draw(label.Text, label.Style.FontSize, {label.Area.x, label.Area.y, 0, label.Area.height},
+                        {}, ToSdlColor(label.Style.TextColor));
         }
         if (_console) {
             _consolePainter->Draw(*_console, width, height);

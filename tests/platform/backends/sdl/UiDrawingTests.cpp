@@ -170,5 +170,29 @@ TEST_F(UiDrawingTest, GuiLabelsDrawOnTopOfTheUiOnlyInTheFramesThatAskForThem) {
     EXPECT_EQ(whiteInLabel(Shot()), 0);
 }
 
+class NarrowLabelDrawer : public Component {
+public:
+    void OnGUI() override { Gui::Label({0, 0, 10, 10}, "FPS:60", {60, Color::White()}); }
+};
+
+// The frame counter lays its label out in a 10 x 10 area: the text runs on along one line.
+TEST_F(UiDrawingTest, AGuiLabelRunsPastANarrowAreaOnOneLine) {
+    MakeImage({0, 0}, {1080, 1920}, {1, 0, 0});
+    engine->CreateObject("Counter").AddComponent<NarrowLabelDrawer>();
+    Image shot = Shot();
+    auto white = [&](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                Color c = shot.GetPixel(x, y);
+                count += c.g > 0.8f && c.b > 0.8f;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(white(100, 0, 200, 80), 50);
+    EXPECT_EQ(white(0, 120, 60, 400), 0);
+}
+
 } // namespace
 } // namespace vanta::testing
