@@ -414,3 +414,78 @@ TEST_F(MetaScreenShots, TheCarWearsTheChosenSkin) {
     EXPECT_GT(CountNear(poor->Shot("start"), car, red, 60), 300);
     EXPECT_LT(CountNear(rich->Shot("start"), car, red, 60), 30);
 }
+
+#ifdef CARVELLA_CHEATS
+namespace {
+
+// The developer console switches the first level through its four looks and back.
+class MaterialSetScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run = new ScreenshotRun("material_sets");
+        std::string script = "wait 0.5\nscreenshot {shot}authored.png\n";
+        for (int number : {2, 3, 4, 1}) {
+            script += "console MtlSet " + std::to_string(number) + "\nwait 0.1\nscreenshot {shot}set" +
+                      std::to_string(number) + ".png\n";
+        }
+        run->Play(script + "quit\n");
+    }
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(run->ExitCode, 0) << run->Log; }
+
+    // The colour of variant `index` of the set whose first renderer is `object`.
+    static Rgb Variant(const nlohmann::json& level, const std::string& object, int index) {
+        const auto& fields = Component(Child(level, "MaterialSets"), "MaterialReplacement")->at("fields");
+        for (const auto& set : fields.at("_materialSets")) {
+            if (set.at("RendererInfos").at(0).at("Renderer") == object) {
+                return FromJson(set.at("Variants").at(index).at("color"));
+            }
+        }
+        throw std::runtime_error("no material set for " + object);
+    }
+    static Rgb Sky(const nlohmann::json& level, int index) {
+        const auto& fields = Component(Child(level, "MaterialSets"), "MaterialReplacement")->at("fields");
+        return FromJson(fields.at("_renderSettingsVariants").at(index).at("SkyboxMaterial").at("color"));
+    }
+
+    static inline ScreenshotRun* run = nullptr;
+    const nlohmann::json Level = Asset("scenes/GameLevel_1.json");
+};
+
+TEST_F(MaterialSetScreens, EachSetRepaintsSkyAndGroundAndLeavesTheCar) {
+    // Regions of the start view: open sky, grass right of the road, the car's body.
+    const Box sky = Fraction(0.4f, 0.17f, 0.6f, 0.21f);
+    const Box grass = Fraction(0.82f, 0.29f, 0.98f, 0.37f);
+    const Box car = Fraction(0.35f, 0.47f, 0.6f, 0.53f);
+    const vanta::Image authored = run->Shot("authored");
+    std::vector<Rgb> grounds;
+    for (int i = 0; i < 4; ++i) {
+        grounds.push_back(Variant(Level, "Ground", i));
+    }
+    EXPECT_EQ(CountNear(authored, sky, Sky(Level, 0), 3), sky.Area());
+    EXPECT_EQ(Nearest(MostCommon(authored, grass), grounds), 0u);
+
+    for (int number = 1; number <= 4; ++number) {
+        const vanta::Image shot = run->Shot("set" + std::to_string(number));
+        const int index = number - 1;
+        EXPECT_EQ(CountNear(shot, sky, Sky(Level, index), 3), sky.Area()) << "set " << number;
+        EXPECT_EQ(Nearest(MostCommon(shot, grass), grounds), static_cast<std::size_t>(index))
+            << "set " << number;
+        EXPECT_LE(Distance(MostCommon(shot, car), MostCommon(authored, car)), 2) << "set " << number;
+    }
+    // Back on set 1 the picture is the authored one.
+    const vanta::Image back = run->Shot("set1");
+    int differing = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            differing += authored.GetPixel(x, y) != back.GetPixel(x, y);
+        }
+    }
+    EXPECT_LT(differing, Width * Height / 100) << "only what moved in between, the gift countdown";
+}
+
+} // namespace
+#endif
