@@ -29,18 +29,20 @@ TEST(ReleaseBuild, TheBinaryHoldsNoCheatCommand) {
 }
 
 TEST(ReleaseBuild, ConsoleLinesInAScriptChangeNothing) {
-    const auto dir = std::filesystem::temp_directory_path() / ("carvella_release_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("carvella_release_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "script.txt") << "wait 0.5\nconsole level 3\nconsole MtlSet 2\nwait 0.5\nquit\n";
-    const auto run = carvellatest::RunGame(
-        "--headless --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() + "'",
-        dir, 60);
+    const auto run = carvellatest::RunGame("--headless --data-dir '" + (dir / "data").string() +
+                                               "' --script '" + (dir / "script.txt").string() + "'",
+                                           dir, 60);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_THAT(run.Err, HasSubstr("console level 3: the developer console is unavailable in this build"));
     EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("GameLevel_3")));
     const auto prefs = carvellatest::RunGame("prefs --data-dir '" + (dir / "data").string() + "'", dir, 60);
-    const auto level = nlohmann::json::parse(nlohmann::json::parse(prefs.Out).at("LevelModel").get<std::string>());
+    const auto level =
+        nlohmann::json::parse(nlohmann::json::parse(prefs.Out).at("LevelModel").get<std::string>());
     EXPECT_EQ(level.at("LevelIndex"), 0);
     std::filesystem::remove_all(dir);
 }

@@ -142,6 +142,18 @@ TEST_F(UiDrawingTest, ResizingChangesTheScreenshotAndTheUiFollows) {
     EXPECT_TRUE(Near(PixelAt(shot, Within(image, 0.5f, 0.5f)), {255, 255, 0}));
 }
 
+// White pixels in [x0, x1) x [y0, y1), rows from the top, as label areas are measured.
+int WhiteIn(const Image& image, int x0, int y0, int x1, int y1) {
+    int white = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            Color c = image.GetPixel(x, y);
+            white += c.g > 0.8f && c.b > 0.8f;
+        }
+    }
+    return white;
+}
+
 class LabelDrawer : public Component {
 public:
     void OnGUI() override { Gui::Label({10, 10, 400, 100}, "FPS: 60", {48, Color::White()}); }
@@ -151,17 +163,7 @@ TEST_F(UiDrawingTest, GuiLabelsDrawOnTopOfTheUiOnlyInTheFramesThatAskForThem) {
     MakeImage({0, 0}, {1080, 1920}, {1, 0, 0});
     engine->CreateObject("Counter").AddComponent<LabelDrawer>();
     Image shot = Shot();
-    auto whiteInLabel = [&](const Image& image) {
-        int white = 0;
-        // The label's area is measured from the top left.
-        for (int y = 10; y < 110; ++y) {
-            for (int x = 10; x < 410; ++x) {
-                Color c = image.GetPixel(x, y);
-                white += c.g > 0.8f && c.b > 0.8f;
-            }
-        }
-        return white;
-    };
+    auto whiteInLabel = [&](const Image& image) { return WhiteIn(image, 10, 10, 410, 110); };
     EXPECT_GT(whiteInLabel(shot), 100);
     EXPECT_TRUE(Near(ToRgb(shot.GetPixel(Width / 2, Height / 2)), {255, 0, 0}));
 
@@ -180,18 +182,8 @@ TEST_F(UiDrawingTest, AGuiLabelRunsPastANarrowAreaOnOneLine) {
     MakeImage({0, 0}, {1080, 1920}, {1, 0, 0});
     engine->CreateObject("Counter").AddComponent<NarrowLabelDrawer>();
     Image shot = Shot();
-    auto white = [&](int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                Color c = shot.GetPixel(x, y);
-                count += c.g > 0.8f && c.b > 0.8f;
-            }
-        }
-        return count;
-    };
-    EXPECT_GT(white(100, 0, 200, 80), 50);
-    EXPECT_EQ(white(0, 120, 60, 400), 0);
+    EXPECT_GT(WhiteIn(shot, 100, 0, 200, 80), 50);
+    EXPECT_EQ(WhiteIn(shot, 0, 120, 60, 400), 0);
 }
 
 } // namespace
