@@ -254,6 +254,7 @@ TEST_F(MetaScreensTest, PurchaseRunsTheHighlightThenPaysAndTheCarWearsTheSkinWon
     // Six skins not owned: twelve highlight steps of 0.16 s and half a step, 2 s in all.
     Press(At(ScreensUI, "SkinsShop/Panel/Buy"));
     EXPECT_TRUE(ObjectActive(At(ScreensUI, "SkinsShop/Blocker")));
+    Press(At(ScreensUI, "SkinsShop/Panel/Buy"));
     RunSeconds(1.9f);
     EXPECT_EQ(Coins(), 1000) << "nothing is paid before the run ends";
     RunSeconds(0.2f);
@@ -262,7 +263,7 @@ TEST_F(MetaScreensTest, PurchaseRunsTheHighlightThenPaysAndTheCarWearsTheSkinWon
     const std::string won = StoredField("SkinsModel", "ActiveSkinId").get<std::string>();
     EXPECT_NE(won, "default");
     EXPECT_EQ(StoredField("SkinsModel", "OwnedSkinIds"), nlohmann::json({"default", won}));
-    EXPECT_EQ(StoredField("SkinsModel", "RandomOpenCount"), 1);
+    EXPECT_EQ(StoredField("SkinsModel", "RandomOpenCount"), 1) << "the second press bought nothing";
     EXPECT_EQ(TextOf(At(ScreensUI, "SkinsShop/Panel/Buy/Price/Amount")), "400");
     std::string look = won;
     look[0] = static_cast<char>(std::toupper(look[0]));

@@ -81,6 +81,11 @@ void SkinsShopUI::OnSkinSelected(SkinsShopElementUI& shopElement) {
 }
 
 void SkinsShopUI::BuyRandomSkin() {
+    // The blocker takes the pointer during a run; a press that reaches the button anyway (a
+    // script's) must not start a second purchase.
+    if (_uiBlocker->ActiveSelf()) {
+        return;
+    }
     ZeloTasksUtilities::RethrowError(BuyRandomSkinAsync(_cancellationToken->Token()), true);
 }
 

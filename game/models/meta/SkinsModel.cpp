@@ -52,6 +52,7 @@ void SkinsModel::BuyNewSkin(const std::string& skinId) {
     if (!skin) {
         throw vanta::NullReferenceError("No skin " + skinId + " in the skin configuration");
     }
+    RefuseUnaffordable(skin->CoinsCost);
     _coinsModel->SpentCoins(skin->CoinsCost);
     AddOwned(skinId);
 }
@@ -80,11 +81,21 @@ std::string SkinsModel::BuyNextRandomSkin() {
         // Paying for nothing would lose the player's coins.
         throw vanta::InvalidOperationError("No skin left to draw at random");
     }
+    RefuseUnaffordable(prices[static_cast<std::size_t>(RandomOpenCount)]);
     _coinsModel->SpentCoins(prices[static_cast<std::size_t>(RandomOpenCount)]);
     ++RandomOpenCount;
     OpenNewSkin(*skinId);
     Save();
     return *skinId;
+}
+
+void SkinsModel::RefuseUnaffordable(std::int32_t price) const {
+    // The shop only offers what the player can pay; a purchase that gets here anyway is refused
+    // rather than taking the balance below zero.
+    if (_coinsModel->CoinsCount < price) {
+        throw vanta::InvalidOperationError("A price of " + std::to_string(price) + " coins with " +
+                                           std::to_string(_coinsModel->CoinsCount) + " held");
+    }
 }
 
 bool SkinsModel::Owns(const std::string& skinId) const {

@@ -38,13 +38,14 @@ public:
     void ChangeSkin(const std::string& skinId);
     // An owned skin only logs a warning.
     void OpenNewSkin(const std::string& skinId);
-    // Pays the skin's own price. Throws NullReferenceError, spending nothing, for an unknown id.
+    // Pays the skin's own price. Throws NullReferenceError for an unknown id and
+    // InvalidOperationError when the balance falls short, spending nothing.
     void BuyNewSkin(const std::string& skinId);
     // A skin not owned and not excluded, drawn by weight; none when every such skin is owned.
     std::optional<std::string> GetNextRandomSkinId() const;
-    // Pays the progression's current price for a random skin and returns its id. The caller makes
-    // sure one is available and affordable; past the progression's end it throws
-    // IndexOutOfRangeError, spending nothing.
+    // Pays the progression's current price for a random skin and returns its id. Past the
+    // progression's end it throws IndexOutOfRangeError, without a skin to draw or enough coins
+    // InvalidOperationError, spending nothing.
     std::string BuyNextRandomSkin();
 
     static constexpr auto Fields = std::tuple{vanta::Field("OwnedSkinIds", &SkinsModel::OwnedSkinIds),
@@ -53,6 +54,8 @@ public:
 
 private:
     bool Owns(const std::string& skinId) const;
+    // InvalidOperationError when the balance does not cover the price.
+    void RefuseUnaffordable(std::int32_t price) const;
     void AddOwned(const std::string& skinId);
 
     std::shared_ptr<CoinsModel> _coinsModel;

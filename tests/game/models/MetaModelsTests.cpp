@@ -215,6 +215,16 @@ TEST_F(MetaModelsTest, RandomPurchasesFollowThePriceProgression) {
     EXPECT_THROW(Skins()->BuyNextRandomSkin(), vanta::InvalidOperationError);
     EXPECT_EQ(Coins()->CoinsCount, 400);
     EXPECT_EQ(Skins()->RandomOpenCount, 3);
+
+    // A price above the balance is refused, whichever way the skin is bought.
+    Skins()->OwnedSkinIds.pop_back();
+    Configs()->SkinCollection.RandomSkinBuyCostProgression.back() = 401;
+    EXPECT_THROW(Skins()->BuyNextRandomSkin(), vanta::InvalidOperationError);
+    Configs()->SkinCollection.Skins.push_back(Skin("dear", 0, true, 401));
+    EXPECT_THROW(Skins()->BuyNewSkin("dear"), vanta::InvalidOperationError);
+    EXPECT_EQ(Coins()->CoinsCount, 400);
+    EXPECT_EQ(Skins()->OwnedSkinIds.size(), 4u);
+    EXPECT_EQ(Store->GetString("CoinsModel"), R"({"CoinsCount":400})");
 }
 
 TEST_F(MetaModelsTest, DirectPurchaseAndSkinChanges) {
