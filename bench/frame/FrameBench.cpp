@@ -103,15 +103,18 @@ nlohmann::json WithTenTimesTheItems(const nlohmann::json& level) {
     return result;
 }
 
-// A fresh assets folder with the game's templates, configuration and lobby. Every level slot
+// A fresh assets folder with everything the game ships but its scenes, and the lobby. Every level slot
 // holds the level under test, so that neither a won race nor the level cycle leaves it.
 fs::path AssetsWith(const std::string& caseName, const std::optional<nlohmann::json>& level) {
     const fs::path root =
         fs::temp_directory_path() / ("carvella_frame_bench_" + caseName + "_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
-    fs::copy(fs::path(CARVELLA_ASSETS) / "templates", root / "templates", fs::copy_options::recursive);
-    fs::copy(fs::path(CARVELLA_ASSETS) / "config.json", root / "config.json");
+    for (const auto& entry : fs::directory_iterator(CARVELLA_ASSETS)) {
+        if (entry.path().filename() != "scenes") {
+            fs::copy(entry.path(), root / entry.path().filename(), fs::copy_options::recursive);
+        }
+    }
     if (!level) {
         WriteJson(root / "scenes" / "Empty.json", {{"name", "Empty"}, {"objects", nlohmann::json::array()}});
         return root;

@@ -5,6 +5,14 @@
 
 namespace vanta {
 
+Component::~Component() {
+    // Normally OnDisable took it off the engine's lists; one enabled while its object was being
+    // torn down is not disabled again.
+    if (_enableCalled && _owner) {
+        _owner->GetEngine().Unlist(*this);
+    }
+}
+
 const std::string& Component::Name() const {
     return _owner->Name();
 }

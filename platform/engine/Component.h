@@ -19,6 +19,7 @@ class Collision2D;
 
 class Component : public Object {
 public:
+    ~Component() override;
     const std::string& Name() const override;
     SceneObject& GetSceneObject() const { return *_owner; }
     Transform& GetTransform() const;

@@ -4,9 +4,12 @@
 #include "SceneLoader.h"
 #include "platform/core/ConsoleLog.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <thread>
+#include <unordered_set>
 
 namespace vanta {
 
@@ -53,6 +56,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    Reordered();
     for (Scene* scene : AllScenes()) {
         for (const auto& root : scene->RootObjects()) {
             TearDown(*root);
@@ -200,6 +204,8 @@ void Engine::CompleteSceneLoad() {
         LogCurrentException();
         return;
     }
+    // Whole scenes go: the lists are refilled rather than emptied one component at a time.
+    Reordered();
     for (const auto& old : _scenes) {
         for (const auto& root : old->RootObjects()) {
             TearDown(*root);
@@ -243,6 +249,7 @@ void Engine::Activate(Component& component) {
     if (component._enabled && !component._enableCalled && !component._destroyRequested &&
         object.ActiveInHierarchy()) {
         component._enableCalled = true;
+        List(component);
         Call(component, [](Component& c) { c.OnEnable(); });
     }
 }
@@ -250,7 +257,57 @@ void Engine::Activate(Component& component) {
 void Engine::Deactivate(Component& component) {
     if (component._enableCalled) {
         component._enableCalled = false;
+        Unlist(component);
         Call(component, [](Component& c) { c.OnDisable(); });
+    }
+}
+
+std::size_t Engine::NextEnabledListSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void Engine::Refill(EnabledList& list) {
+    list.Clear();
+    std::function<void(SceneObject&)> visit = [&](SceneObject& at) {
+        for (const auto& component : at._components) {
+            if (component->_enableCalled) {
+                list.Add(*component);
+            }
+        }
+        for (const auto& child : at._children) {
+            visit(*child);
+        }
+    };
+    for (Scene* scene : AllScenes()) {
+        for (const auto& root : scene->RootObjects()) {
+            visit(*root);
+        }
+    }
+    list.Stale = false;
+}
+
+void Engine::List(Component& component) {
+    for (const auto& list : _enabledLists) {
+        if (list && !list->Stale && list->Matches(component)) {
+            list->Stale = true;
+        }
+    }
+}
+
+void Engine::Unlist(const Component& component) {
+    for (const auto& list : _enabledLists) {
+        if (list && !list->Stale) {
+            list->Withdraw(component);
+        }
+    }
+}
+
+void Engine::Reordered() {
+    for (const auto& list : _enabledLists) {
+        if (list) {
+            list->Stale = true;
+        }
     }
 }
 
@@ -322,43 +379,54 @@ void Engine::ForEachObject(const std::function<void(SceneObject&)>& action) {
     }
 }
 
-void Engine::StartComponents() {
-    std::vector<Handle<Component>> waiting;
-    ForEachObject([&](SceneObject& object) {
-        for (const auto& component : object._components) {
-            if (component.get() != object._transform && component->_awake && !component->_started &&
-                component->_enabled && !component->_destroyRequested) {
-                waiting.emplace_back(component.get());
+template <typename Pass> void Engine::ForEachStillThere(const std::vector<Component*>& taken, Pass&& pass) {
+    const std::uint64_t removals = _removals;
+    std::unordered_set<const Component*> there;
+    for (Component* component : taken) {
+        // Only a frame run from inside a callback removes anything before the frame ends.
+        if (_removals != removals) {
+            if (there.empty()) {
+                const auto& now = EnabledComponents<Component>();
+                there.insert(now.begin(), now.end());
+            }
+            if (!there.contains(component)) {
+                continue;
             }
         }
-    });
-    for (const auto& handle : waiting) {
-        Component* component = handle.Get();
-        if (component && !component->_started && component->IsActiveAndEnabled() &&
-            !component->_destroyRequested) {
-            component->_started = true;
-            Call(*component, [](Component& c) { c.Start(); });
-        }
+        pass(*component);
     }
 }
 
-void Engine::RunCallbacks(void (*callback)(Component&)) {
-    std::vector<Handle<Component>> targets;
-    ForEachObject([&](SceneObject& object) {
-        for (const auto& component : object._components) {
-            if (component.get() != object._transform && component->_enabled &&
-                !component->_destroyRequested && component->_started) {
-                targets.emplace_back(component.get());
-            }
-        }
-    });
-    for (const auto& handle : targets) {
-        Component* component = handle.Get();
-        if (component && component->IsActiveAndEnabled() && !component->_destroyRequested &&
-            component->GetSceneObject()._live) {
-            Call(*component, callback);
+void Engine::StartComponents() {
+    std::vector<Component*> waiting;
+    for (Component* component : EnabledComponents<Component>()) {
+        if (!component->_started && !component->_destroyRequested &&
+            component != component->_owner->_transform) {
+            waiting.push_back(component);
         }
     }
+    ForEachStillThere(waiting, [this](Component& component) {
+        // Still enabled: an earlier Start may have switched it off.
+        if (!component._started && component._enableCalled && !component._destroyRequested) {
+            component._started = true;
+            Call(component, [](Component& c) { c.Start(); });
+        }
+    });
+}
+
+void Engine::RunCallbacks(void (*callback)(Component&)) {
+    std::vector<Component*> targets;
+    for (Component* component : EnabledComponents<Component>()) {
+        if (component->_started && !component->_destroyRequested &&
+            component != component->_owner->_transform) {
+            targets.push_back(component);
+        }
+    }
+    ForEachStillThere(targets, [this, callback](Component& component) {
+        if (component._enableCalled && !component._destroyRequested) {
+            Call(component, callback);
+        }
+    });
 }
 
 void Engine::Pause(bool paused) {
@@ -389,6 +457,7 @@ void Engine::Pause(bool paused) {
 // ---- objects ----
 
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
+    ++_structureVersion;
     auto& siblings = object._parent ? object._parent->_children : object.GetScene()._roots;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == &object) {
@@ -403,6 +472,8 @@ std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
 }
 
 void Engine::AttachRoot(Scene& scene, std::unique_ptr<SceneObject> object) {
+    ++_structureVersion;
+    Reordered();
     object->_scene = &scene;
     object->_parent = nullptr;
     scene._roots.push_back(std::move(object));
@@ -417,6 +488,8 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 
 SceneObject& Engine::PlaceInstance(std::unique_ptr<SceneObject> object, Transform* parent) {
     SceneObject& placed = *object;
+    ++_structureVersion;
+    Reordered();
     if (parent) {
         SceneObject& owner = parent->GetSceneObject();
         object->_parent = &owner;
@@ -445,6 +518,7 @@ void Engine::Destroy(SceneObject& object) {
     if (object._destroyRequested) {
         return;
     }
+    ++_structureVersion;
     std::function<void(SceneObject&)> mark = [&](SceneObject& at) {
         at._destroyRequested = true;
         for (const auto& component : at._components) {
@@ -466,6 +540,7 @@ void Engine::Destroy(Component& component) {
     if (component._destroyRequested) {
         return;
     }
+    ++_structureVersion;
     component._destroyRequested = true;
     _destroyComponents.emplace_back(&component);
 }
@@ -530,6 +605,7 @@ void Engine::TearDown(SceneObject& object) {
 
 void Engine::RemoveDestroyed() {
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        ++_removals;
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
         for (const auto& handle : components) {
@@ -545,6 +621,7 @@ void Engine::RemoveDestroyed() {
             auto& list = component->GetSceneObject()._components;
             for (auto it = list.begin(); it != list.end(); ++it) {
                 if (it->get() == component) {
+                    ++_structureVersion;
                     list.erase(it);
                     break;
                 }

@@ -21,6 +21,7 @@
 #include "platform/core/WorkQueue.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -114,6 +115,27 @@ public:
         auto found = FindObjectsOfType<T>(includeInactive);
         return found.empty() ? nullptr : found.front();
     }
+    // The enabled components of type T (those between their OnEnable and OnDisable), in scene
+    // and hierarchy order. Kept as components come and go, and refilled from the tree only
+    // after one of type T was enabled or objects were moved, so that what reads it every frame
+    // walks no scene tree. A callback may change it: copy it before calling out.
+    template <typename T> const std::vector<T*>& EnabledComponents() {
+        const std::size_t slot = EnabledListSlot<T>();
+        if (slot >= _enabledLists.size()) {
+            _enabledLists.resize(slot + 1);
+        }
+        if (!_enabledLists[slot]) {
+            _enabledLists[slot] = std::make_unique<TypedEnabledList<T>>();
+        }
+        auto& list = static_cast<TypedEnabledList<T>&>(*_enabledLists[slot]);
+        if (list.Stale) {
+            Refill(list);
+        }
+        return list.Items;
+    }
+    // Moves on whenever a component is added or marked destroyed, or an object is placed,
+    // moved or removed, so that what is derived from the hierarchy can be kept until then.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
     // An active object by name, or by "/"-separated path from a root.
     SceneObject* Find(const std::string& nameOrPath);
 
@@ -140,12 +162,70 @@ private:
         int Frame;
     };
 
+    // One list per component type asked for. Entries leave by address, so that a component
+    // leaving from its destructor is found.
+    class EnabledList {
+    public:
+        virtual ~EnabledList() = default;
+        virtual bool Matches(Component& component) const = 0;
+        // Appends component if it is of the list's type.
+        virtual void Add(Component& component) = 0;
+        void Withdraw(const Component& component) {
+            for (std::size_t i = 0; i < Owners.size(); ++i) {
+                if (Owners[i] == &component) {
+                    Owners.erase(Owners.begin() + static_cast<std::ptrdiff_t>(i));
+                    EraseItem(i);
+                    return;
+                }
+            }
+        }
+        void Clear() {
+            Owners.clear();
+            ClearItems();
+        }
+        std::vector<const Component*> Owners;
+        bool Stale = true;
+
+    private:
+        virtual void EraseItem(std::size_t index) = 0;
+        virtual void ClearItems() = 0;
+    };
+    template <typename T> class TypedEnabledList final : public EnabledList {
+    public:
+        bool Matches(Component& component) const override { return dynamic_cast<T*>(&component) != nullptr; }
+        void Add(Component& component) override {
+            if (T* match = dynamic_cast<T*>(&component)) {
+                Items.push_back(match);
+                Owners.push_back(&component);
+            }
+        }
+        std::vector<T*> Items;
+
+    private:
+        void EraseItem(std::size_t index) override {
+            Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        void ClearItems() override { Items.clear(); }
+    };
+    static std::size_t NextEnabledListSlot();
+    template <typename T> static std::size_t EnabledListSlot() {
+        static const std::size_t slot = NextEnabledListSlot();
+        return slot;
+    }
+    void Refill(EnabledList& list);
+    void List(Component& component);
+    void Unlist(const Component& component);
+    // Objects were placed or moved: every list is refilled in the new order when next read.
+    void Reordered();
+
     std::vector<Scene*> AllScenes();
     void CompleteSceneLoad();
     void BringToLife(SceneObject& object);
     void MarkLive(SceneObject& object);
     void Wake(SceneObject& object);
     void ForEachObject(const std::function<void(SceneObject&)>& action);
+    // Of the components taken before a callback ran, those that still exist.
+    template <typename Pass> void ForEachStillThere(const std::vector<Component*>& taken, Pass&& pass);
     void StartComponents();
     // Runs callback on every started, active and enabled component.
     void RunCallbacks(void (*callback)(Component&));
@@ -188,6 +268,11 @@ private:
     std::array<Event<>, 5> _hooks;
     // Lets a hook tell whether its engine is still there.
     std::shared_ptr<const void> _life = std::make_shared<int>(0);
+    std::vector<std::unique_ptr<EnabledList>> _enabledLists;
+    std::uint64_t _structureVersion = 0;
+    // Counts the removals of destroyed objects and components, after which a pointer taken
+    // earlier in the frame may dangle.
+    std::uint64_t _removals = 0;
 };
 
 // The current engine's objects.

@@ -50,6 +50,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->_owner = this;
+    ++_engine->_structureVersion;
     Component& added = *component;
     if (_destroyRequested) {
         added._destroyRequested = true;

@@ -103,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (newParent) {
         owned->_parent = newParent;
         newParent->_children.push_back(std::move(owned));
+        engine.Reordered();
     } else {
         engine.AttachRoot(scene, std::move(owned));
     }
@@ -178,6 +179,7 @@ void Transform::SetSiblingIndex(int index) {
     if (from == to) {
         return;
     }
+    GetSceneObject().GetEngine().Reordered();
     auto owned = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));

@@ -2,6 +2,7 @@
 
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
 namespace vanta {
@@ -13,7 +14,13 @@ std::uint64_t lastCreationOrder = 0;
 Collider::Collider() : _creationOrder(++lastCreationOrder) {}
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    return GetSceneObject().GetComponentInParent<Rigidbody>(true);
+    const SceneObject& object = GetSceneObject();
+    const std::uint64_t version = object.GetEngine().StructureVersion();
+    if (version != _bodyVersion) {
+        _body = object.GetComponentInParent<Rigidbody>(true);
+        _bodyVersion = version;
+    }
+    return _body;
 }
 
 void Collider::OnDisable() {

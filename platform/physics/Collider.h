@@ -34,6 +34,9 @@ protected:
 
 private:
     std::uint64_t _creationOrder;
+    // The physics asks every frame; the answer holds until the hierarchy changes.
+    mutable Rigidbody* _body = nullptr;
+    mutable std::uint64_t _bodyVersion = UINT64_MAX;
 };
 
 } // namespace vanta

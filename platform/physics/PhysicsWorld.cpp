@@ -91,7 +91,7 @@ PhysicsWorld::Key PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
 
 std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
     std::vector<Entry> entries;
-    for (Collider* collider : _engine.FindObjectsOfType<Collider>()) {
+    for (Collider* collider : _engine.EnabledComponents<Collider>()) {
         if (Participates(*collider)) {
             ColliderShape shape = collider->WorldShape();
             entries.push_back({collider, BoundsOf(shape), shape, collider->AttachedRigidbody()});

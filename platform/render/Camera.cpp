@@ -7,7 +7,7 @@
 namespace vanta {
 
 Camera* Camera::Main() {
-    for (Camera* camera : Engine::Current().FindObjectsOfType<Camera>()) {
+    for (Camera* camera : Engine::Current().EnabledComponents<Camera>()) {
         if (camera->IsActiveAndEnabled() && !camera->IsDestroyRequested()) {
             return camera;
         }

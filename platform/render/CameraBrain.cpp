@@ -7,7 +7,7 @@ namespace vanta {
 
 VirtualCamera* CameraBrain::FindLiveCamera() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* camera : Engine::Current().FindObjectsOfType<VirtualCamera>()) {
+    for (VirtualCamera* camera : Engine::Current().EnabledComponents<VirtualCamera>()) {
         if (!camera->IsActiveAndEnabled() || camera->IsDestroyRequested()) {
             continue;
         }

@@ -6,7 +6,7 @@ namespace vanta {
 
 std::vector<RenderItem> CollectRenderItems(Engine& engine) {
     std::vector<RenderItem> items;
-    for (Renderer* renderer : engine.FindObjectsOfType<Renderer>()) {
+    for (Renderer* renderer : engine.EnabledComponents<Renderer>()) {
         if (!renderer->IsActiveAndEnabled() || renderer->IsDestroyRequested()) {
             continue;
         }

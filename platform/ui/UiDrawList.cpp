@@ -31,7 +31,7 @@ constexpr float DisabledBrightness = 0.55f;
 
 std::vector<UiDrawItem> CollectDrawList(Engine& engine) {
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : engine.FindObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : engine.EnabledComponents<Canvas>()) {
         if (canvas->Enabled() && canvas->IsRootCanvas()) {
             roots.push_back(canvas);
         }

@@ -260,7 +260,7 @@ void WorldPainter::Draw(Engine& engine, int width, int height) {
     for (const RenderItem& item : CollectRenderItems(engine)) {
         AddRenderer(item, ambient);
     }
-    for (ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* system : engine.EnabledComponents<ParticleSystem>()) {
         if (system->IsActiveAndEnabled() && !system->IsDestroyRequested()) {
             AddParticles(*system);
         }

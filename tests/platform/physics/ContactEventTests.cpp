@@ -190,5 +190,42 @@ TEST_F(PhysicsTest, CallbackThatDestroysItsItemStillLetsTheStepFinish) {
     EXPECT_EQ(engine->Find("B"), nullptr);
 }
 
+TEST_F(PhysicsTest, ColliderAddedInACallbackAndOneMovedUnderABodyTakePartInTheNextStep) {
+    // The car's trigger drops a new item where it enters one.
+    struct Dropper : Component {
+        void OnTriggerEnter(Collider& other) override {
+            if (other.Name() == "Crate") {
+                SceneObject& dropped = GetSceneObject().GetEngine().CreateObject("Dropped");
+                dropped.AddComponent<ContactLog>();
+                dropped.AddComponent<SphereCollider>().SetIsTrigger(true);
+            }
+        }
+    };
+    SceneObject& car = Make("Car", {0, 0, 0});
+    car.AddComponent<Rigidbody>().SetIsKinematic(true);
+    car.AddComponent<BoxCollider>().SetIsTrigger(true);
+    car.AddComponent<Dropper>();
+    Make("Crate", {0, 0, 0.5f}).AddComponent<SphereCollider>();
+    engine->Frame();
+    EXPECT_THAT(TakeContacts(), ElementsAre("Car.TriggerEnter(Crate)", "Crate.TriggerEnter(Car)"));
+    engine->Frame();
+    EXPECT_THAT(TakeContacts(), ElementsAre("Car.TriggerStay(Crate)", "Crate.TriggerStay(Car)",
+                                            "Car.TriggerEnter(Dropped)", "Dropped.TriggerEnter(Car)"));
+
+    // Two bodiless triggers never report; under the car's body the loose one does.
+    SceneObject& loose = Make("Loose", {5, 0, 0});
+    loose.AddComponent<SphereCollider>().SetIsTrigger(true);
+    SceneObject& far = Make("Far", {5, 0, 0});
+    far.AddComponent<SphereCollider>().SetIsTrigger(true);
+    engine->Frame();
+    TakeContacts();
+    loose.GetTransform().SetParent(&car.GetTransform());
+    engine->Frame();
+    EXPECT_THAT(TakeContacts(),
+                ElementsAre("Car.TriggerStay(Crate)", "Crate.TriggerStay(Car)", "Car.TriggerStay(Dropped)",
+                            "Dropped.TriggerStay(Car)", "Loose.TriggerEnter(Far)", "Car.TriggerEnter(Far)",
+                            "Far.TriggerEnter(Loose)"));
+}
+
 } // namespace
 } // namespace vanta::testing
