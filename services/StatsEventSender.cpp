@@ -3,6 +3,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/DateTime.h"
 #include "platform/engine/Application.h"
+#include "platform/net/WebRequestDriver.h"
 #include "platform/store/Prefs.h"
 #include "sdk/analytics/AnalyticsConstants.h"
 #include "sdk/http/VantaHttpConnection.h"
@@ -12,6 +13,9 @@
 #include "services/StaticConfigs.h"
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
 
 using namespace korvane::tessel;
 using analyticssystem::AnalyticsConstants;
@@ -24,6 +28,7 @@ namespace {
 constexpr int EmptyQueuePollMilliseconds = 300;
 constexpr int FailedSendPauseMilliseconds = 60000;
 constexpr int NextEntryMilliseconds = 100;
+constexpr std::chrono::milliseconds FinishSendTimeout{1000};
 
 // Set afresh by the analytics manager on every resend.
 bool IsRequiredParameter(const std::string& key) {
@@ -72,9 +77,20 @@ StatsEventSender::StatsEventSender(std::vector<analyticssystem::CommonEventParam
 
 StatsEventSender::~StatsEventSender() {
     // A loop woken by what follows sees that the sender is gone and stops.
-    *_alive = false;
+    _loopState->SenderAlive = false;
+    FinishSendInFlight();
     _resendLoopSource->Cancel();
     _httpSender->CancelAllRequests();
+}
+
+void StatsEventSender::FinishSendInFlight() {
+    // The server may hold the event being resent already: without its answer the entry would stay
+    // and go out a second time at the next start. So the game's end waits a little for it.
+    const auto deadline = std::chrono::steady_clock::now() + FinishSendTimeout;
+    while (_loopState->SendInFlight && std::chrono::steady_clock::now() < deadline) {
+        vanta::WebRequestDriver::Current().Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void StatsEventSender::SendEvent(const std::shared_ptr<ValidatedAnalyticsEvent>& analyticsEvent) {
@@ -120,7 +136,7 @@ void StatsEventSender::AddNotSendedEntry(const analyticssystem::IAnalyticsEvent&
 }
 
 IZeloTaskPtr<> StatsEventSender::TryResendEvents(vanta::CancellationToken cancellationToken) {
-    const std::shared_ptr<bool> alive = _alive;
+    const std::shared_ptr<LoopState> state = _loopState;
     while (!cancellationToken.IsCancellationRequested()) {
         int waitMilliseconds = EmptyQueuePollMilliseconds;
         SavedStatsEvents queue = ReadQueue();
@@ -129,21 +145,23 @@ IZeloTaskPtr<> StatsEventSender::TryResendEvents(vanta::CancellationToken cancel
             // Oldest first, so that the server sees the events in the order they happened.
             const StatEntry entry = queue.Events.front();
             bool sent = true;
+            state->SendInFlight = true;
             try {
                 auto sending = _analiticsManager->SendEvent(ResendEvent(entry));
                 co_await sending;
             } catch (...) {
                 sent = false;
             }
-            if (!*alive) {
-                co_return;
-            }
+            state->SendInFlight = false;
+            // Removed even while the sender ends: the server has it.
             if (sent) {
                 RemoveSent(entry);
-                waitMilliseconds = NextEntryMilliseconds;
-            } else {
-                waitMilliseconds = FailedSendPauseMilliseconds + NextEntryMilliseconds;
             }
+            if (!state->SenderAlive) {
+                co_return;
+            }
+            waitMilliseconds =
+                sent ? NextEntryMilliseconds : FailedSendPauseMilliseconds + NextEntryMilliseconds;
         }
         auto wait = ZeloTasksUtilities::Delay(waitMilliseconds, cancellationToken);
         co_await wait;

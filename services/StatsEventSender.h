@@ -79,6 +79,7 @@ private:
     ResendEvent(const StatEntry& entry);
     static void WriteQueue(const SavedStatsEvents& queue);
     static void RemoveSent(const StatEntry& entry);
+    void FinishSendInFlight();
     void
     StoreForSending(const std::shared_ptr<korvane::tessel::analyticssystem::ValidatedAnalyticsEvent>& event);
 
@@ -88,5 +89,10 @@ private:
     bool _resendOfflineEvents;
     // Cancelled with the resend token or when the sender ends, so no loop outlives it.
     std::unique_ptr<vanta::CancellationTokenSource> _resendLoopSource;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Shared with the resend loop, which may be woken while the sender ends.
+    struct LoopState {
+        bool SenderAlive = true;
+        bool SendInFlight = false;
+    };
+    std::shared_ptr<LoopState> _loopState = std::make_shared<LoopState>();
 };

@@ -1,6 +1,9 @@
 #include "ScriptedConnection.h"
 #include "ServicesFixture.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollLoop.h"
 
+#include "platform/net/WebRequestDriver.h"
 #include "sdk/analytics/AnalyticsExceptions.h"
 #include "services/StatsEventSender.h"
 
@@ -9,6 +12,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -216,6 +222,36 @@ TEST_F(StatsEventSenderTest, EventsStoredBeforeAKillAreSentAtTheNextStart) {
     RunFor(1);
     EXPECT_THAT(Numbers(), ElementsAre("e1", "e2"));
     EXPECT_FALSE(store->HasKey(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY));
+}
+
+// Ending while a resend waits for its answer: the server may hold the event already.
+TEST_F(StatsEventSenderTest, TheGamesEndWaitsForAResendInFlightSoItIsNotSentTwice) {
+    vanta::WebRequestDriver driver;
+    vanta::ScopedWebRequestDriver scopedDriver(driver);
+    vanta::testing::LocalHttpServer server;
+    server.Server().Post("/event", [&server](const httplib::Request&, httplib::Response& response) {
+        server.HoldUntilReleased();
+        response.set_content("OK", "text/plain");
+    });
+    // One request a connection, so the server does not wait out a kept-alive one as it stops.
+    server.Server().set_keep_alive_max_count(1);
+    server.Start();
+    UseSettings(R"({"stats_endpoint":")" + server.Url("") + R"("})");
+    auto sender = std::make_unique<StatsEventSender>(
+        std::vector<korvane::tessel::analyticssystem::CommonEventParameter>{}, nullptr, Application.Token(),
+        StatsEventSender::Options{nullptr, true});
+    sender->SendEvent(Event("e", 1));
+    RunFor(0.5);
+    vanta::testing::PollLoop loop{driver};
+    ASSERT_TRUE(loop.Until([&] { return server.Held() == 1; }));
+
+    std::thread answer([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.Release();
+    });
+    sender.reset();
+    answer.join();
+    EXPECT_FALSE(Store->HasKey(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY));
 }
 
 } // namespace
