@@ -6,6 +6,7 @@
 #include "ui/base/EULA.h"
 #include "ui/base/ProjectNameUI.h"
 #include "ui/base/SafeScreenHelper.h"
+#include "ui/base/ScreenOpener.h"
 
 void RegisterUiBaseComponents(vanta::ComponentRegistry& registry) {
     registry.Register<EULA>("EULA");
@@ -14,4 +15,5 @@ void RegisterUiBaseComponents(vanta::ComponentRegistry& registry) {
     registry.Register<ColliderHelper>("ColliderHelper");
     registry.Register<ColliderHelper2d>("ColliderHelper2d");
     registry.Register<DragListener>("DragListener");
+    registry.Register<ScreenOpener>("ScreenOpener");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/ComponentRegistry.h"
 
-// "EULA", "ProjectNameUI", "SafeScreenHelper", "ColliderHelper", "ColliderHelper2d", "DragListener".
+// "EULA", "ProjectNameUI", "SafeScreenHelper", "ColliderHelper", "ColliderHelper2d", "DragListener",
+// "ScreenOpener".
 void RegisterUiBaseComponents(vanta::ComponentRegistry& registry);

@@ -6,7 +6,6 @@
 #include "ui/screens/OpenChestsUI.h"
 #include "ui/screens/OpenPeriodicGiftUI.h"
 #include "ui/screens/PeriodicGiftUI.h"
-#include "ui/screens/ScreenOpener.h"
 #include "ui/screens/ShowOnStart.h"
 #include "ui/screens/SkinsShopElementUI.h"
 #include "ui/screens/SkinsShopUI.h"
@@ -22,6 +21,5 @@ void RegisterMetaScreensComponents(vanta::ComponentRegistry& registry) {
     registry.Register<SkinsShopElementUI>("SkinsShopElementUI");
     registry.Register<PeriodicGiftUI>("PeriodicGiftUI");
     registry.Register<OpenPeriodicGiftUI>("OpenPeriodicGiftUI");
-    registry.Register<ScreenOpener>("ScreenOpener");
     registry.Register<ShowOnStart>("ShowOnStart");
 }

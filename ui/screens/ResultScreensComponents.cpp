@@ -3,11 +3,9 @@
 #include "ui/screens/GameOverUI.h"
 #include "ui/screens/RewardMultiplyerUI.h"
 #include "ui/screens/SettingsUI.h"
-#include "ui/screens/SettingsUIOpener.h"
 
 void RegisterResultScreensComponents(vanta::ComponentRegistry& registry) {
     registry.Register<GameOverUI>("GameOverUI");
     registry.Register<RewardMultiplyerUI>("RewardMultiplyerUI");
     registry.Register<SettingsUI>("SettingsUI");
-    registry.Register<SettingsUIOpener>("SettingsUIOpener");
 }

@@ -1,5 +1,5 @@
 #pragma once
 #include "platform/engine/ComponentRegistry.h"
 
-// "GameOverUI", "RewardMultiplyerUI", "SettingsUI" and "SettingsUIOpener".
+// "GameOverUI", "RewardMultiplyerUI" and "SettingsUI".
 void RegisterResultScreensComponents(vanta::ComponentRegistry& registry);

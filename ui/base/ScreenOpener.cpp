@@ -1,4 +1,4 @@
-#include "ui/screens/ScreenOpener.h"
+#include "ui/base/ScreenOpener.h"
 
 void ScreenOpener::OnEnable() {
     _click = _button->OnClick.AddListener([this] { _screen->Show(); });
