@@ -29,14 +29,15 @@ CheatsService::CheatsService(std::shared_ptr<vanta::DiContainer> injectionScope)
 
 CheatsService::~CheatsService() {
     // The console may outlive this service; its commands must not.
-    if (vanta::DevConsole* console = vanta::DevConsole::Installed()) {
+    if (_console && vanta::DevConsole::Installed() == _console) {
         for (const std::string& name : _registered) {
-            console->Unregister(name);
+            _console->Unregister(name);
         }
     }
 }
 
 void CheatsService::RegisterCommands(vanta::DevConsole& console) {
+    _console = &console;
     console.Register("fps", "Shows or hides the frame rate.", [this](bool on) { SwitchShowFPS(on); },
                      {{"on"}});
     console.Register("HideUI", "Hides the user interface until the next scene loads.", [this] { HideUI(); });

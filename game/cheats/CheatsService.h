@@ -50,5 +50,7 @@ private:
     vanta::Handle<FPSCounterService> _fpsCounterService;
     std::shared_ptr<LevelModel> _levelModel;
     vanta::Handle<MaterialReplacement> _materialReplacement;
+    // Where the commands went, to take them back from the same console.
+    vanta::DevConsole* _console = nullptr;
     std::vector<std::string> _registered;
 };
