@@ -8,6 +8,8 @@
 #include "ScriptedFront.h"
 #include "SettingsCheck.h"
 
+#include "services/CrashReportService.h"
+
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/backends/sdl/SdlFront.h"
@@ -15,6 +17,7 @@
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
+#include "platform/crash/CrashHandler.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/PlatformHost.h"
@@ -35,6 +38,8 @@ constexpr const char* FirstScene = "LobbyScene";
 constexpr double DemoSeconds = 60;
 constexpr double DemoScreenshotSeconds[] = {3, 15, 30, 50};
 volatile std::sig_atomic_t interrupted = 0;
+// The run ended on an error that escaped the frame loop.
+constexpr int ExitCrashed = 70;
 
 bool HasScreenshot(const std::vector<ScriptCommand>& script) {
     return std::any_of(script.begin(), script.end(),
@@ -232,6 +237,8 @@ int RunGame(CommandLine line) {
     vanta::Application::SetInfo({"Carvella", CARVELLA_VERSION});
     const std::filesystem::path dataDir = DataDirectory(line, true);
     vanta::Application::SetPersistentDataPath(dataDir);
+    // From here on whatever ends the game leaves a report, sent at the next start.
+    vanta::CrashHandler::Install(CrashReportService::DefaultDirectory());
     vanta::Settings settings = ReadSettings(line);
     vanta::ScopedSettings installedSettings(settings);
     auto store = vanta::KeyValueStore::Open(dataDir);
@@ -253,7 +260,13 @@ int RunGame(CommandLine line) {
     const vanta::FrameHook firstSceneCheck = StopWithoutFirstScene(engine, firstSceneFailed);
 
     engine.LoadScene(FirstScene);
-    engine.Run(line.Seconds ? std::optional(vanta::TimeSpan::FromSeconds(*line.Seconds)) : std::nullopt);
+    try {
+        host.Run(line.Seconds ? std::optional(vanta::TimeSpan::FromSeconds(*line.Seconds)) : std::nullopt);
+    } catch (...) {
+        std::cerr << "carvella: the game stopped on " << vanta::CrashHandler::Describe(std::current_exception())
+                  << "; its crash report is in " << CrashReportService::DefaultDirectory().string() << '\n';
+        return ExitCrashed;
+    }
     if (fronts.Demo) {
         std::cout << "Demo finished after " << engine.EngineTime()
                   << " s of play; level model: " << vanta::Prefs::GetString("LevelModel", "{}")

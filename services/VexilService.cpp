@@ -21,10 +21,7 @@ constexpr const char* NewLine = "\n";
 
 VexilService::VexilService(vexil::HttpManagerPtr httpSender)
     : _httpSender(httpSender ? std::move(httpSender) : std::make_shared<network::VantaHttpConnection>()) {
-    auto config = std::make_shared<const vexil::VexilConfig>(vexil::VexilConsts::ProductionEndpoint(),
-                                                             StaticConfigs::VexilProjectId, MaxLogSize,
-                                                             /*includePackageVersions=*/false,
-                                                             /*throwWhenLogTooLong=*/true, std::nullopt);
+    auto config = MakeConfig();
     auto backend = std::make_shared<vexil::VexilHttpBackend>(config, _httpSender);
     Vexil = std::make_shared<vexil::VexilManager>(config, backend);
 
@@ -37,6 +34,12 @@ VexilService::VexilService(vexil::HttpManagerPtr httpSender)
         [this](const std::string& condition, const std::string& trace, vanta::LogType type) {
             ApplicationOnlogMessageReceived(condition, trace, type);
         };
+}
+
+vexil::VexilConfigPtr VexilService::MakeConfig(bool throwWhenLogTooLong, std::int32_t maxLogSize) {
+    return std::make_shared<const vexil::VexilConfig>(
+        vexil::VexilConsts::ProductionEndpoint(), StaticConfigs::VexilProjectId, maxLogSize,
+        /*includePackageVersions=*/false, throwWhenLogTooLong, std::nullopt);
 }
 
 VexilService::~VexilService() {

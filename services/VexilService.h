@@ -2,6 +2,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Event.h"
 #include "sdk/vexil/IVexilManager.h"
+#include "sdk/vexil/VexilConfig.h"
 #include "sdk/vexil/VexilHttpBackend.h"
 
 #include <string>
@@ -25,6 +26,11 @@ public:
     // The handler of the engine's log messages: (text, stack trace, type).
     void ApplicationOnlogMessageReceived(const std::string& condition, const std::string& trace,
                                          vanta::LogType type);
+
+    // The remote-log configuration of the game; the crash reports use it with a long log cut
+    // rather than refused.
+    static korvane::tessel::vexil::VexilConfigPtr MakeConfig(bool throwWhenLogTooLong = true,
+                                                             std::int32_t maxLogSize = MaxLogSize);
 
     // The first non-empty line of a message; empty for a message without one.
     static std::string Title(const std::string& condition);

@@ -8,6 +8,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/CrashReportService.h"
 #include "services/FPSCounterService.h"
 
 #include <charconv>
@@ -47,7 +48,14 @@ void CheatsService::RegisterCommands(vanta::DevConsole& console) {
     console.Register("level", "Loads the level with this number.",
                      [this](const std::string& levelIdStr) { RunLevel(levelIdStr); },
                      {{"levelIdStr", &CheatsService::LevelAutocomplete}});
-    _registered = {"fps", "HideUI", "MtlSet", "level"};
+    console.Register("crash", "Crashes the game on purpose: error, terminate, segv or abort.",
+                     [](const std::string& kind) { CrashReportService::RaiseCrash(kind); },
+                     {{"kind", &CheatsService::CrashKindAutocomplete}});
+    _registered = {"fps", "HideUI", "MtlSet", "level", "crash"};
+}
+
+std::vector<std::string> CheatsService::CrashKindAutocomplete() {
+    return CrashReportService::CrashKinds;
 }
 
 void CheatsService::SwitchShowFPS(bool on) {

@@ -1,6 +1,6 @@
 #pragma once
 // The developer commands of development builds: show or hide the frame rate, hide the UI for
-// clean screenshots, switch the level's material set and jump to a level. Every command is
+// clean screenshots, switch the level's material set, jump to a level and crash on purpose. Every command is
 // registered with the developer console in RegisterCommands, the one place to add another.
 #include "game/composition/IDIService.h"
 #include "game/models/LevelModel.h"
@@ -39,6 +39,7 @@ public:
 
     static std::vector<std::string> LevelAutocomplete() { return LevelNames; }
     static std::vector<std::string> MaterialSetAutocomplete() { return MaterialSets; }
+    static std::vector<std::string> CrashKindAutocomplete();
 
 private:
     void RegisterCommands(vanta::DevConsole& console);

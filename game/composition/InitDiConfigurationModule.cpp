@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "services/ApplicationUpdatedService.h"
+#include "services/CrashReportService.h"
 #include "services/FBService.h"
 #include "services/FPSCounterService.h"
 #include "services/RemoteConfigsService.h"
@@ -46,6 +47,7 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
 
     builder.Register<FBService>().Singleton();
     builder.Register<VexilService>().Singleton();
+    builder.Register<CrashReportService, LevelModel>().Singleton();
     // The statistics service is kept ignorant of the composition types: its collaborators are
     // looked up here, in the order it needs them.
     builder
@@ -74,6 +76,8 @@ void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& contain
     // service it needs first.
     container.Resolve<StatService>();
     container.Resolve<VexilService>();
+    // After the log forwarding, so that what it logs about the reports of earlier runs goes out too.
+    container.Resolve<CrashReportService>();
 #ifdef CARVELLA_CHEATS
     if (vanta::Application::IsDevelopmentBuild()) {
         container.Resolve<CheatsService>();

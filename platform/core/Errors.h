@@ -114,6 +114,28 @@ public:
 };
 
 // Holds the inner errors in the order they were given.
+// An error the game cannot go on after. The engine's guards log every other error that escapes
+// a component, a continuation or a completion and go on; this one they let through, so it ends
+// the frame loop and reaches whoever runs the engine, which writes the crash report.
+class FatalError : public Error {
+public:
+    explicit FatalError(const std::string& message) : Error(message) {}
+};
+
+// Whether the captured error is a FatalError.
+inline bool IsFatal(const std::exception_ptr& error) {
+    if (!error) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const FatalError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 class AggregateError : public Error {
 public:
     explicit AggregateError(std::vector<std::exception_ptr> inner,

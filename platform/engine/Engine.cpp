@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "SceneLoader.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +17,16 @@ namespace vanta {
 namespace {
 Engine* current = nullptr;
 
+// Logs the error and goes on, except for a fatal one, which ends the frame loop.
+void LogOrRethrow(const std::exception_ptr& error) {
+    if (IsFatal(error)) {
+        std::rethrow_exception(error);
+    }
+    ConsoleLog::LogException(error);
+}
+
 void LogCurrentException() {
-    ConsoleLog::LogException(std::current_exception());
+    LogOrRethrow(std::current_exception());
 }
 
 template <typename Action> void Guarded(Action&& action) {
@@ -117,7 +126,7 @@ void Engine::Frame() {
     RunHooks(FrameStage::Physics);
     RunHooks(FrameStage::Tweens);
     CompleteResources();
-    _workQueue.Drain([](std::exception_ptr error) { ConsoleLog::LogException(error); });
+    _workQueue.Drain(LogOrRethrow);
     RunHooks(FrameStage::WebRequests);
     RunCallbacks([](Component& c) { c.LateUpdate(); });
     RunCallbacks([](Component& c) { c.OnGUI(); });

@@ -1,5 +1,6 @@
 #include "PlatformHost.h"
 
+#include "platform/crash/CrashHandler.h"
 #include "platform/net/WebRequestDriver.h"
 
 namespace vanta {
@@ -9,6 +10,15 @@ PlatformHost::PlatformHost(EngineOptions options) : _engine(std::move(options)) 
     // The installed driver, so that a test may put its own in place.
     _webRequestStep =
         _engine.AddFrameHook(FrameStage::WebRequests, [] { WebRequestDriver::Current().Poll(); });
+}
+
+void PlatformHost::Run(std::optional<TimeSpan> limit) {
+    try {
+        _engine.Run(limit);
+    } catch (...) {
+        CrashHandler::WriteErrorReport(std::current_exception());
+        throw;
+    }
 }
 
 } // namespace vanta

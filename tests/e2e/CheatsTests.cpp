@@ -55,11 +55,12 @@ protected:
 
 TEST_F(CheatsTest, TheCommandsAreThereWithTheirCompletionLists) {
     StartAtLevel(0);
-    for (const char* name : {"fps", "HideUI", "MtlSet", "level"}) {
+    for (const char* name : {"fps", "HideUI", "MtlSet", "level", "crash"}) {
         EXPECT_TRUE(Console.HasCommand(name)) << name;
     }
     EXPECT_THAT(Console.Complete("MtlSet "), ElementsAre("1", "2", "3", "4"));
     EXPECT_THAT(Console.Complete("level "), ElementsAre("1", "2", "3"));
+    EXPECT_THAT(Console.Complete("crash "), ::testing::UnorderedElementsAre("error", "terminate", "segv", "abort"));
     // One service for the run, from the root container.
     auto factory = Find<DIService>()->ObjectsFactory();
     EXPECT_EQ(factory->CreateNewInstance<CheatsService>(nullptr),

@@ -1,5 +1,6 @@
 // The built game run headless against the local collector: what a first and a second start send,
 // and what they leave in the store.
+#include "tests/support/CollectorProcess.h"
 #include "tests/support/RunGame.h"
 
 #include <httplib.h>
@@ -8,68 +9,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-extern char** environ;
-
 namespace {
 
+using carvellatest::CollectorProcess;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
-
-// tools/collector on a free port, stopped with the test.
-class CollectorProcess {
-public:
-    CollectorProcess(const std::filesystem::path& record) {
-        int out[2];
-        if (pipe(out) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string recordPath = record.string();
-        const char* argv[] = {COLLECTOR_EXECUTABLE, "--port", "0", "--record", recordPath.c_str(), nullptr};
-        const int spawned = posix_spawn(&_pid, COLLECTOR_EXECUTABLE, &actions, nullptr,
-                                        const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (spawned != 0) {
-            close(out[0]);
-            throw std::runtime_error("cannot start the collector");
-        }
-        // Its first line is the origin it listens on.
-        FILE* stream = fdopen(out[0], "r");
-        char line[256] = {};
-        if (!std::fgets(line, sizeof line, stream)) {
-            std::fclose(stream);
-            throw std::runtime_error("the collector printed no origin");
-        }
-        std::fclose(stream);
-        Origin = line;
-        Origin.erase(Origin.find_last_not_of("\r\n") + 1);
-    }
-    ~CollectorProcess() {
-        kill(_pid, SIGTERM);
-        waitpid(_pid, nullptr, 0);
-    }
-
-    std::string Origin;
-
-private:
-    pid_t _pid = 0;
-};
 
 class CollectorTest : public ::testing::Test {
 protected:
@@ -87,12 +39,12 @@ protected:
     }
     ~CollectorTest() override { std::filesystem::remove_all(_dir); }
 
-    carvellatest::Outcome Play(const std::string& script) const {
+    carvellatest::Outcome Play(const std::string& script, bool online = true) const {
         std::ofstream(_dir / "script.txt") << script;
-        return carvellatest::RunGame("--headless --data-dir '" + Data() + "' --settings '" +
-                                         (_dir / "settings.json").string() + "' --script '" +
+        const std::string settings = online ? " --settings '" + (_dir / "settings.json").string() + "'" : "";
+        return carvellatest::RunGame("--headless --data-dir '" + Data() + "'" + settings + " --script '" +
                                          (_dir / "script.txt").string() + "'",
-                                     _dir, 120);
+                                     _dir, 120, carvellatest::LetCrashesThrough());
     }
     // Each request the collector recorded since the last ForgetRecorded, in arrival order.
     std::vector<nlohmann::ordered_json> Recorded() const {
@@ -251,6 +203,93 @@ TEST_F(CollectorTest, TheCollectorServesTheConfigurationOnBothPathsAndRecordsEve
     EXPECT_FALSE(recorded[2].at("headers").contains("REMOTE_ADDR")) << "only what the client sent";
     EXPECT_EQ(recorded[2].at("body"), "line\n\u0001");
     EXPECT_EQ(recorded[3].at("path"), "/elsewhere");
+}
+
+// The crash reports of the binary, oldest first.
+std::vector<std::filesystem::path> CrashReports(const std::string& data) {
+    std::vector<std::filesystem::path> reports;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "/crashes", error)) {
+        if (entry.path().extension() == ".crash") {
+            reports.push_back(entry.path());
+        }
+    }
+    std::sort(reports.begin(), reports.end());
+    return reports;
+}
+
+std::vector<nlohmann::ordered_json> CrashPosts(const std::vector<nlohmann::ordered_json>& recorded) {
+    std::vector<nlohmann::ordered_json> posts;
+    for (const auto& request : recorded) {
+        if (std::string(request.at("path")).find("&type=crash&") != std::string::npos) {
+            posts.push_back(request);
+        }
+    }
+    return posts;
+}
+
+TEST_F(CollectorTest, EachWayOfCrashingLeavesOneReportThatWaitsOfflineAndTheNextStartOnlineDelivers) {
+    const struct {
+        const char* Kind;
+        int ExitCode;
+        const char* What;
+    } routes[] = {
+        {"error", 70, "what: FatalError: A crash raised from the console."},
+        {"terminate", 128 + SIGABRT, "what: terminate without an error"},
+        {"segv", 128 + SIGSEGV, "what: SIGSEGV (invalid memory access)"},
+        {"abort", 128 + SIGABRT, "what: SIGABRT (abort)"},
+    };
+    std::vector<std::string> whats;
+    // Offline: every start after the first tries the waiting reports and keeps them.
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.Kind);
+        const auto run = Play(std::string("wait 1\nconsole crash ") + route.Kind + "\nwait 1\n", false);
+        EXPECT_EQ(run.ExitCode, route.ExitCode) << run.Err;
+        const auto reports = CrashReports(Data());
+        ASSERT_EQ(reports.size(), whats.size() + 1) << run.Err;
+        const std::string text = carvellatest::ReadFile(reports.back());
+        EXPECT_THAT(text, HasSubstr(std::string("\n") + route.What + "\n"));
+        EXPECT_THAT(text, HasSubstr("\nversion: " CARVELLA_VERSION_TEXT "\nlevel: 0\nscene: GameLevel_1\n"));
+        EXPECT_THAT(text, ::testing::EndsWith("\nend\n"));
+        whats.push_back(std::string(route.What).substr(std::string("what: ").size()));
+    }
+    const auto offline = Play("wait 1\n", false);
+    ASSERT_EQ(offline.ExitCode, 0) << offline.Err;
+    EXPECT_EQ(CrashReports(Data()).size(), 4u);
+
+    // Headless frames run much faster than real time; four loopback posts one after another need
+    // more of them than one.
+    const auto online = Play("wait 600\n");
+    ASSERT_EQ(online.ExitCode, 0) << online.Err;
+    EXPECT_TRUE(CrashReports(Data()).empty());
+    const auto posts = CrashPosts(Recorded());
+    ASSERT_EQ(posts.size(), 4u);
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+        EXPECT_THAT(std::string(posts[i].at("path")),
+                    StartsWith("/addlog?v=2&project=Daxcarvella&type=crash&uid="));
+        const std::string body = posts[i].at("body");
+        EXPECT_THAT(body, StartsWith("{\"build\": \"" CARVELLA_VERSION_TEXT "\",\n\"platform\": \"Linux\",\n"
+                                     "\"level\": \"0\",\n\"scene\": \"GameLevel_1\"\n}\n\nCrash: " +
+                                     whats[i] + " \n"));
+        // The game's own functions are named in the stack, without the directory they ran from.
+        EXPECT_THAT(body, HasSubstr("carvella: main+"));
+        EXPECT_THAT(body, ::testing::Not(HasSubstr(CARVELLA_EXECUTABLE)));
+    }
+    EXPECT_THAT(online.Err, HasSubstr("[Log] Crash report crash-"));
+}
+
+TEST_F(CollectorTest, ADamagedReportIsMovedAsideWithALogLineNotSentAndTheGamePlaysOn) {
+    std::filesystem::create_directories(Data() + "/crashes");
+    std::ofstream(Data() + "/crashes/crash-000000000001-1.crash") << "\x89PNG garbage";
+    const auto run = Play(LetRequestsGo);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Err,
+                HasSubstr("[Warning] The crash report crash-000000000001-1.crash is damaged (it does not "
+                          "start with \"crash report 1\"); moved aside as "
+                          "crash-000000000001-1.crash.damaged, not sent."));
+    EXPECT_TRUE(std::filesystem::exists(Data() + "/crashes/crash-000000000001-1.crash.damaged"));
+    EXPECT_TRUE(CrashPosts(Recorded()).empty());
+    EXPECT_FALSE(Events().empty()) << "the game went on to start its session";
 }
 
 } // namespace

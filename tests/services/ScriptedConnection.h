@@ -54,16 +54,20 @@ public:
         }
     }
 
-    // Answers the held requests, oldest first.
+    // Answers the held requests, oldest first, and those they lead to.
     void AnswerAll(int status) {
         while (!_pending.empty()) {
-            Pending request = std::move(_pending.front());
-            _pending.pop_front();
-            auto response = std::make_shared<korvane::tessel::network::HttpResponse>();
-            response->StatusCode = status;
-            response->Request = request.Request;
-            request.Completion.SetValue(response);
+            AnswerOldest(status);
         }
+    }
+    // Answers only the oldest held request.
+    void AnswerOldest(int status) {
+        Pending request = std::move(_pending.front());
+        _pending.pop_front();
+        auto response = std::make_shared<korvane::tessel::network::HttpResponse>();
+        response->StatusCode = status;
+        response->Request = request.Request;
+        request.Completion.SetValue(response);
     }
     std::size_t PendingCount() const { return _pending.size(); }
 

@@ -28,6 +28,14 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// The environment for a run that may crash on purpose: the address sanitizer, when built in,
+// leaves the fatal signals to the game's own crash handler.
+inline std::string LetCrashesThrough() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS='" + std::string(options ? std::string(options) + ":" : "") +
+           "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0'";
+}
+
 // Runs the game with the arguments (kept free of shell characters by the tests) under a time
 // limit, so a hung run fails its test; its output streams are kept as files in `dir`.
 inline Outcome RunGame(const std::string& arguments, const std::filesystem::path& dir, int timeoutSeconds,
