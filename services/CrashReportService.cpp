@@ -52,18 +52,20 @@ CrashReportService::CrashReportService(std::shared_ptr<LevelModel> levelModel, O
                 [this](vanta::Scene&, vanta::LoadSceneMode) { UpdateContext(); };
         }
         // Only what the remote log is sent anyway: errors, warnings and exceptions.
-        _logSubscription = vanta::ConsoleLog::LogMessageReceived() +=
-            [](const std::string& message, const std::string&, vanta::LogType type) {
-                if (type == vanta::LogType::Error || type == vanta::LogType::Warning ||
-                    type == vanta::LogType::Exception) {
-                    vanta::CrashHandler::AddLogLine("[" + std::string(vanta::LogTypeName(type)) + "] " + message);
-                }
-            };
+        _logSubscription = vanta::ConsoleLog::LogMessageReceived() += [](const std::string& message,
+                                                                         const std::string&,
+                                                                         vanta::LogType type) {
+            if (type == vanta::LogType::Error || type == vanta::LogType::Warning ||
+                type == vanta::LogType::Exception) {
+                vanta::CrashHandler::AddLogLine("[" + std::string(vanta::LogTypeName(type)) + "] " + message);
+            }
+        };
     }
 
     // Cut rather than refused: a report refused for its size would wait for ever.
-    auto config = VexilService::MakeConfig(/*throwWhenLogTooLong=*/false,
-                                           options.MaxLogSize > 0 ? options.MaxLogSize : VexilService::MaxLogSize);
+    auto config =
+        VexilService::MakeConfig(/*throwWhenLogTooLong=*/false,
+                                 options.MaxLogSize > 0 ? options.MaxLogSize : VexilService::MaxLogSize);
     auto backend = std::make_shared<vexil::VexilHttpBackend>(config, _httpSender);
     auto sender = std::make_shared<Sender>(
         Sender{std::make_shared<vexil::VexilManager>(config, backend),
@@ -124,7 +126,8 @@ Crash CrashReportService::ToCrash(const vanta::CrashReport& report) {
     return Crash(report.Field("what").value_or(""), std::move(trace));
 }
 
-std::vector<std::pair<std::string, std::string>> CrashReportService::Arguments(const vanta::CrashReport& report) {
+std::vector<std::pair<std::string, std::string>>
+CrashReportService::Arguments(const vanta::CrashReport& report) {
     // The arguments of every remote-log entry, the build that crashed, and the level.
     return {{"uid", UserIdUtils::UserId()},
             {"build", report.Field("version").value_or(vanta::Application::Version())},
@@ -139,7 +142,8 @@ zelotasks::IZeloTaskPtr<> CrashReportService::SendReports(std::shared_ptr<const 
         try {
             const auto aside = folder.MoveAside(unfinished);
             vanta::ConsoleLog::LogWarning("The crash report " + FileName(unfinished) +
-                                          " was cut short; moved aside as " + FileName(aside) + ", not sent.");
+                                          " was cut short; moved aside as " + FileName(aside) +
+                                          ", not sent.");
         } catch (const std::exception& error) {
             vanta::ConsoleLog::LogWarning("The crash report " + FileName(unfinished) +
                                           " was cut short and cannot be moved aside: " + error.what());
@@ -168,7 +172,8 @@ zelotasks::IZeloTaskPtr<> CrashReportService::SendReports(std::shared_ptr<const 
                                               ", not sent.");
             } catch (const std::exception& moveError) {
                 vanta::ConsoleLog::LogWarning("The crash report " + FileName(file) + " is damaged (" +
-                                              error.what() + ") and cannot be moved aside: " + moveError.what());
+                                              error.what() +
+                                              ") and cannot be moved aside: " + moveError.what());
             }
             continue;
         }

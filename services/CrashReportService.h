@@ -21,7 +21,8 @@
 // A report as it is sent: its body reads "Crash: <what> " and then the stack and the log lines.
 class Crash : public vanta::Error, public korvane::tessel::utils::IStackTraceCarrier {
 public:
-    Crash(const std::string& what, std::string stackTrace) : vanta::Error(what), _stackTrace(std::move(stackTrace)) {}
+    Crash(const std::string& what, std::string stackTrace)
+        : vanta::Error(what), _stackTrace(std::move(stackTrace)) {}
     const std::string& StackTrace() const override { return _stackTrace; }
 
 private:

@@ -51,7 +51,8 @@ struct LogLine {
 };
 LogLine logLines[CrashHandler::LogLineCount];
 std::atomic<std::uint64_t> logCount{0};
-static_assert(std::atomic<std::size_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free,
+static_assert(std::atomic<std::size_t>::is_always_lock_free &&
+                  std::atomic<std::uint64_t>::is_always_lock_free,
               "the signal handler reads these");
 
 // A stack of its own, so that a stack overflow can still be reported.
@@ -229,8 +230,8 @@ void OnSignal(int signal, siginfo_t*, void*) {
 
 [[noreturn]] void OnTerminate() {
     const std::exception_ptr error = std::current_exception();
-    const std::string what =
-        error ? "terminate after " + CrashHandler::Describe(error) : std::string("terminate without an error");
+    const std::string what = error ? "terminate after " + CrashHandler::Describe(error)
+                                   : std::string("terminate without an error");
     char line[CrashHandler::WhatBytes];
     WriteReport("terminate", line, CopyLine(line, sizeof line, what));
     // The abort that follows must not write a second report.
@@ -301,8 +302,8 @@ void CrashHandler::SetContext(std::string_view key, std::string_view value) {
         ++slot;
     }
     if (slot == ContextCount) {
-        throw ArgumentError("A crash report holds at most " + std::to_string(ContextCount) + " context lines.",
-                            "key");
+        throw ArgumentError(
+            "A crash report holds at most " + std::to_string(ContextCount) + " context lines.", "key");
     }
     ContextLine& line = context[slot];
     // A handler that runs in between sees an empty value, never a torn one.

@@ -55,8 +55,8 @@ std::string CrashReportFolder::Read(const std::filesystem::path& report) {
     }
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(report, error);
-    std::string text(error ? MaxReadBytes : static_cast<std::size_t>(std::min<std::uintmax_t>(size, MaxReadBytes)),
-                     '\0');
+    std::string text(
+        error ? MaxReadBytes : static_cast<std::size_t>(std::min<std::uintmax_t>(size, MaxReadBytes)), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         throw IOError("Cannot read the crash report " + report.string() + ".");

@@ -60,7 +60,8 @@ TEST_F(CheatsTest, TheCommandsAreThereWithTheirCompletionLists) {
     }
     EXPECT_THAT(Console.Complete("MtlSet "), ElementsAre("1", "2", "3", "4"));
     EXPECT_THAT(Console.Complete("level "), ElementsAre("1", "2", "3"));
-    EXPECT_THAT(Console.Complete("crash "), ::testing::UnorderedElementsAre("error", "terminate", "segv", "abort"));
+    EXPECT_THAT(Console.Complete("crash "),
+                ::testing::UnorderedElementsAre("error", "terminate", "segv", "abort"));
     // One service for the run, from the root container.
     auto factory = Find<DIService>()->ObjectsFactory();
     EXPECT_EQ(factory->CreateNewInstance<CheatsService>(nullptr),

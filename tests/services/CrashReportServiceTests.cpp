@@ -28,10 +28,11 @@ protected:
                             const std::string& log = "  [Error] e\n") const {
         char name[64];
         std::snprintf(name, sizeof name, "crash-%012d-42.crash", seconds);
-        std::ofstream(Reports / name) << "crash report 1\nkind: signal\nwhat: " << what << "\ntime: " << seconds
-                                      << "\nversion: 0.9\nlevel: 4\nscene: GameLevel_2\nstack:\n"
-                                         "  /opt/game/carvella(_Z1fv+0x1) [0x2]\nlog:\n"
-                                      << log << "end\n";
+        std::ofstream(Reports / name)
+            << "crash report 1\nkind: signal\nwhat: " << what << "\ntime: " << seconds
+            << "\nversion: 0.9\nlevel: 4\nscene: GameLevel_2\nstack:\n"
+               "  /opt/game/carvella(_Z1fv+0x1) [0x2]\nlog:\n"
+            << log << "end\n";
         return name;
     }
     std::vector<std::string> Files() const {
@@ -59,17 +60,19 @@ TEST_F(CrashReportServiceTest, SendsTheReportsOldestFirstAsCrashesAndDeletesEach
     const std::string first = WriteReport(100);
     const auto service = Start();
     ASSERT_EQ(Connection->Requests.size(), 2u);
-    const std::string query = "https://logs.example.com/addlog?v=2&project=Daxcarvella&type=crash&uid=" +
-                              UserIdUtils::UserId();
+    const std::string query =
+        "https://logs.example.com/addlog?v=2&project=Daxcarvella&type=crash&uid=" + UserIdUtils::UserId();
     EXPECT_EQ(Connection->Requests[0].Uri, query);
-    EXPECT_EQ(Connection->Requests[0].Body,
-              "{\"build\": \"0.9\",\n\"platform\": \"Linux\",\n\"level\": \"4\",\n\"scene\": \"GameLevel_2\"\n}\n\n"
-              "Crash: SIGSEGV (invalid memory access) \ncarvella: f()+0x1 [0x2]\n\nLast log lines:\n[Error] e\n");
+    EXPECT_EQ(
+        Connection->Requests[0].Body,
+        "{\"build\": \"0.9\",\n\"platform\": \"Linux\",\n\"level\": \"4\",\n\"scene\": \"GameLevel_2\"\n}\n\n"
+        "Crash: SIGSEGV (invalid memory access) \ncarvella: f()+0x1 [0x2]\n\nLast log lines:\n[Error] e\n");
     EXPECT_THAT(Connection->Requests[1].Body,
                 HasSubstr("Crash: terminate after InvalidOperationError: \"x\" \ncarvella: f()"));
     EXPECT_TRUE(Files().empty());
-    EXPECT_THAT(LoggedStartingWith("Log: Crash report"),
-                ElementsAre("Log: Crash report " + first + " sent.", "Log: Crash report " + second + " sent."));
+    EXPECT_THAT(
+        LoggedStartingWith("Log: Crash report"),
+        ElementsAre("Log: Crash report " + first + " sent.", "Log: Crash report " + second + " sent."));
     EXPECT_EQ(service->Sending()->Status(), korvane::tessel::zelotasks::ZeloTaskStatus::Resolved);
 }
 
@@ -81,7 +84,8 @@ TEST_F(CrashReportServiceTest, OfflineOrRefusedTheUnsentReportsWait) {
     EXPECT_THAT(Files(), ElementsAre(a, b, c));
     EXPECT_THAT(LoggedStartingWith("Log: Crash reports: sending"),
                 ElementsAre(HasSubstr(a + " failed (Got unexpected status from server")));
-    EXPECT_THAT(LoggedStartingWith("Log: Crash reports: sending").front(), HasSubstr("3 wait for the next start"));
+    EXPECT_THAT(LoggedStartingWith("Log: Crash reports: sending").front(),
+                HasSubstr("3 wait for the next start"));
 
     // Online again: the first is taken, the second refused.
     Connection->Requests.clear();
@@ -110,8 +114,8 @@ TEST_F(CrashReportServiceTest, AtMostTenAreKeptTheOldestDroppedAndSaidInTheLog) 
     Start();
     EXPECT_EQ(Files(), std::vector<std::string>(names.begin() + 2, names.end()));
     EXPECT_THAT(LoggedStartingWith("Log: Crash reports: more than"),
-                ElementsAre("Log: Crash reports: more than 10 were waiting; dropped the oldest: " + names[0] + ", " +
-                            names[1] + "."));
+                ElementsAre("Log: Crash reports: more than 10 were waiting; dropped the oldest: " + names[0] +
+                            ", " + names[1] + "."));
 }
 
 TEST_F(CrashReportServiceTest, ADamagedOrUnfinishedReportIsMovedAsideLoggedAndNotSent) {
@@ -121,12 +125,14 @@ TEST_F(CrashReportServiceTest, ADamagedOrUnfinishedReportIsMovedAsideLoggedAndNo
     Start();
     ASSERT_EQ(Connection->Requests.size(), 1u);
     EXPECT_THAT(Connection->Requests[0].Body, HasSubstr("Crash: SIGSEGV"));
-    EXPECT_THAT(Files(), ElementsAre("crash-000000000050-1.crash.damaged", "crash-000000000060-1.partial.damaged"));
-    EXPECT_THAT(LoggedStartingWith("Warning: The crash report"),
-                ElementsAre("Warning: The crash report crash-000000000060-1.partial was cut short; moved aside as "
-                            "crash-000000000060-1.partial.damaged, not sent.",
-                            "Warning: The crash report crash-000000000050-1.crash is damaged (it has no end line); "
-                            "moved aside as crash-000000000050-1.crash.damaged, not sent."));
+    EXPECT_THAT(Files(),
+                ElementsAre("crash-000000000050-1.crash.damaged", "crash-000000000060-1.partial.damaged"));
+    EXPECT_THAT(
+        LoggedStartingWith("Warning: The crash report"),
+        ElementsAre("Warning: The crash report crash-000000000060-1.partial was cut short; moved aside as "
+                    "crash-000000000060-1.partial.damaged, not sent.",
+                    "Warning: The crash report crash-000000000050-1.crash is damaged (it has no end line); "
+                    "moved aside as crash-000000000050-1.crash.damaged, not sent."));
 }
 
 TEST_F(CrashReportServiceTest, AReportOverTheSizeLimitIsCutAtACharacterBoundaryAndSent) {
@@ -153,7 +159,8 @@ TEST_F(CrashReportServiceTest, KeepsTheLevelSceneVersionAndOnlyForwardedLogKinds
     vanta::ConsoleLog::Log("plain, never sent to the remote log");
     vanta::ConsoleLog::LogWarning("careful");
     vanta::ConsoleLog::LogError("broken\nsecond line");
-    const auto file = vanta::CrashHandler::WriteErrorReport(std::make_exception_ptr(vanta::FatalError("boom")));
+    const auto file =
+        vanta::CrashHandler::WriteErrorReport(std::make_exception_ptr(vanta::FatalError("boom")));
     ASSERT_FALSE(file.empty());
     const auto report = vanta::CrashReport::Parse(vanta::CrashReportFolder::Read(file));
     EXPECT_EQ(report.Field("what"), "FatalError: boom");
@@ -165,8 +172,10 @@ TEST_F(CrashReportServiceTest, KeepsTheLevelSceneVersionAndOnlyForwardedLogKinds
 
 TEST_F(CrashReportServiceTest, ACrashOnPurposeOfKindErrorEscapesTheFrameAnUnknownKindIsRefused) {
     CrashReportService::RaiseCrash("fire");
-    EXPECT_THAT(LoggedStartingWith("Log: crash:"),
-                ElementsAre("Log: crash: 'fire' is not a kind of crash; the kinds are error, terminate, segv and abort."));
+    EXPECT_THAT(
+        LoggedStartingWith("Log: crash:"),
+        ElementsAre(
+            "Log: crash: 'fire' is not a kind of crash; the kinds are error, terminate, segv and abort."));
     CrashReportService::RaiseCrash("error");
     EXPECT_THROW(RunFor(0.1), vanta::FatalError);
 }

@@ -26,7 +26,6 @@ using ::testing::StartsWith;
 
 class CrashHandlerTest : public ::testing::Test {
 protected:
-
     CrashHandlerTest()
         : _dir(std::filesystem::temp_directory_path() /
                ("vanta_crash_" + std::to_string(::getpid()) + "_" +
@@ -136,7 +135,8 @@ TEST_F(CrashHandlerTest, AnErrorReportIsWrittenInPlaceOncePerProcessAndNamesTheS
     EXPECT_TRUE(CrashHandler::WriteErrorReport(std::make_exception_ptr(FatalError("x"))).empty())
         << "nothing is installed";
     Prepare();
-    const auto file = CrashHandler::WriteErrorReport(std::make_exception_ptr(FatalError(std::string(5000, 'm'))));
+    const auto file =
+        CrashHandler::WriteErrorReport(std::make_exception_ptr(FatalError(std::string(5000, 'm'))));
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.parent_path(), _dir);
     EXPECT_EQ(file.extension(), ".crash");
@@ -157,7 +157,8 @@ TEST_F(CrashHandlerTest, AnErrorReportIsWrittenInPlaceOncePerProcessAndNamesTheS
 
 TEST_F(CrashHandlerTest, ContextKeysAreLowerCaseLettersOtherThanTheReportsOwn) {
     CrashHandler::Install(_dir);
-    for (const char* key : {"", "Level", "level 2", "what", "kind", "stack", "end", "averyveryveryverylongkeynameindeed"}) {
+    for (const char* key :
+         {"", "Level", "level 2", "what", "kind", "stack", "end", "averyveryveryverylongkeynameindeed"}) {
         EXPECT_THROW(CrashHandler::SetContext(key, "v"), ArgumentError) << key;
     }
     for (std::size_t i = 0; i < CrashHandler::ContextCount; ++i) {
@@ -193,8 +194,9 @@ TEST(CrashReportTest, ADamagedReportIsRefusedWithItsReason) {
 }
 
 TEST(CrashReportTest, FieldsAndSectionsAreReadInOrderUnknownOnesKept) {
-    const CrashReport report = CrashReport::Parse("crash report 1\nkind: error\nwhat: X: a: b\nstack:\n  f1\n  f2\n"
-                                                  "recording:\n  frame 1\nlevel: 3\nlog:\nend\n");
+    const CrashReport report =
+        CrashReport::Parse("crash report 1\nkind: error\nwhat: X: a: b\nstack:\n  f1\n  f2\n"
+                           "recording:\n  frame 1\nlevel: 3\nlog:\nend\n");
     EXPECT_EQ(report.Field("what"), "X: a: b");
     EXPECT_EQ(report.Field("level"), "3");
     EXPECT_FALSE(report.Field("version"));
@@ -212,10 +214,11 @@ TEST(CrashReportTest, FramesLoseTheirDirectoryAndAreDemangled) {
 }
 
 TEST(CrashReportFolderTest, ReportsAreListedOldestFirstAndTheOldestDropped) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vanta_crash_folder_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vanta_crash_folder_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (const char* name : {"crash-000000000300-1.crash", "crash-000000000100-9.crash", "crash-000000000200-5.crash",
-                             "crash-000000000150-2.partial", "notes.txt"}) {
+    for (const char* name : {"crash-000000000300-1.crash", "crash-000000000100-9.crash",
+                             "crash-000000000200-5.crash", "crash-000000000150-2.partial", "notes.txt"}) {
         std::ofstream(dir / name) << "x";
     }
     const CrashReportFolder folder(dir);

@@ -29,10 +29,12 @@ struct Route {
 };
 
 const Route Routes[] = {
-    {"component", [](Engine&, std::function<void()> raise) {
+    {"component",
+     [](Engine&, std::function<void()> raise) {
          CreateObject("T").AddComponent<Thrower>().OnUpdate = std::move(raise);
      }},
-    {"continuation", [](Engine&, std::function<void()> raise) { MainThread::Queue().Post(std::move(raise)); }},
+    {"continuation",
+     [](Engine&, std::function<void()> raise) { MainThread::Queue().Post(std::move(raise)); }},
     {"web-request completion",
      [](Engine& engine, std::function<void()> raise) {
          engine.AddFrameHook(FrameStage::WebRequests, std::move(raise));
