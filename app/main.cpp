@@ -263,8 +263,9 @@ int RunGame(CommandLine line) {
     try {
         host.Run(line.Seconds ? std::optional(vanta::TimeSpan::FromSeconds(*line.Seconds)) : std::nullopt);
     } catch (...) {
-        std::cerr << "carvella: the game stopped on " << vanta::CrashHandler::Describe(std::current_exception())
-                  << "; its crash report is in " << CrashReportService::DefaultDirectory().string() << '\n';
+        std::cerr << "carvella: the game stopped on "
+                  << vanta::CrashHandler::Describe(std::current_exception()) << "; its crash report is in "
+                  << CrashReportService::DefaultDirectory().string() << '\n';
         return ExitCrashed;
     }
     if (fronts.Demo) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vanta::testing {
 namespace {
@@ -24,47 +25,51 @@ public:
 
 struct Route {
     const char* Name;
-    // Arranges for `raise` to run inside the next frame.
-    std::function<void(Engine&, std::function<void()>)> Arrange;
+    // Arranges for `raise` to run inside the next frame; a hook it adds goes into `hooks`.
+    std::function<void(Engine&, std::function<void()>, std::vector<FrameHook>&)> Arrange;
 };
 
 const Route Routes[] = {
     {"component",
-     [](Engine&, std::function<void()> raise) {
+     [](Engine&, std::function<void()> raise, std::vector<FrameHook>&) {
          CreateObject("T").AddComponent<Thrower>().OnUpdate = std::move(raise);
      }},
-    {"continuation",
-     [](Engine&, std::function<void()> raise) { MainThread::Queue().Post(std::move(raise)); }},
+    {"continuation", [](Engine&, std::function<void()> raise,
+                        std::vector<FrameHook>&) { MainThread::Queue().Post(std::move(raise)); }},
     {"web-request completion",
-     [](Engine& engine, std::function<void()> raise) {
-         engine.AddFrameHook(FrameStage::WebRequests, std::move(raise));
+     [](Engine& engine, std::function<void()> raise, std::vector<FrameHook>& hooks) {
+         hooks.push_back(engine.AddFrameHook(FrameStage::WebRequests, std::move(raise)));
      }},
 };
 
 TEST_F(EngineTest, AFatalErrorEndsTheFrameLoopFromEveryRouteAnOrdinaryOneIsLogged) {
+    std::vector<FrameHook> hooks;
     for (const Route& route : Routes) {
         SCOPED_TRACE(route.Name);
         Logged.clear();
-        route.Arrange(*engine, [] { throw InvalidOperationError("ordinary"); });
+        route.Arrange(
+            *engine, [] { throw InvalidOperationError("ordinary"); }, hooks);
         EXPECT_NO_THROW(engine->Frame());
         EXPECT_THAT(Logged, ::testing::Contains("Exception: ordinary"));
 
         int lateUpdates = 0;
-        const SubscriptionId render = engine->AddFrameHook(FrameStage::Render, [&] { ++lateUpdates; });
+        const FrameHook render = engine->AddFrameHook(FrameStage::Render, [&] { ++lateUpdates; });
         // Once: the arrangement outlives this round.
         auto raised = std::make_shared<bool>(false);
-        route.Arrange(*engine, [raised] {
-            if (!*raised) {
-                *raised = true;
-                throw FatalError("fatal");
-            }
-        });
+        route.Arrange(
+            *engine,
+            [raised] {
+                if (!*raised) {
+                    *raised = true;
+                    throw FatalError("fatal");
+                }
+            },
+            hooks);
         const int before = lateUpdates;
         EXPECT_THROW(engine->Run(TimeSpan::FromSeconds(1)), FatalError);
         EXPECT_TRUE(*raised);
         EXPECT_EQ(lateUpdates, before) << "the frame did not run on after the error";
         EXPECT_THAT(Logged, ::testing::Not(::testing::Contains("Exception: fatal")));
-        engine->RemoveFrameHook(FrameStage::Render, render);
     }
 }
 
