@@ -2,7 +2,6 @@
 
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/LogQuote.h"
-#include "platform/core/WorkQueue.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -28,8 +27,6 @@ std::string FileName(const std::filesystem::path& file) {
 }
 
 } // namespace
-
-const std::vector<std::string> CrashReportService::CrashKinds = {"error", "terminate", "segv", "abort"};
 
 struct CrashReportService::Sender {
     vexil::IVexilManagerPtr Vexil;
@@ -88,24 +85,6 @@ void CrashReportService::UpdateContext() {
     vanta::CrashHandler::SetContext("level", std::to_string(_levelModel->LevelIndex));
     if (vanta::Engine::HasCurrent()) {
         vanta::CrashHandler::SetContext("scene", vanta::Engine::Current().ActiveScene().Name());
-    }
-}
-
-void CrashReportService::RaiseCrash(const std::string& kind) {
-    if (kind == "error") {
-        // Thrown from a continuation, so that it escapes the frame like any error nobody caught.
-        vanta::MainThread::Queue().Post([] { throw vanta::FatalError("A crash raised from the console."); });
-    } else if (kind == "terminate") {
-        std::terminate();
-    } else if (kind == "segv") {
-        // An address no process maps; volatile, so the store really happens.
-        volatile std::uintptr_t address = 16;
-        *reinterpret_cast<volatile int*>(address) = 0;
-    } else if (kind == "abort") {
-        std::abort();
-    } else {
-        vanta::ConsoleLog::Log("crash: '" + vanta::QuoteForLog(kind) +
-                               "' is not a kind of crash; the kinds are error, terminate, segv and abort.");
     }
 }
 

@@ -42,8 +42,6 @@ class CrashReportService {
 public:
     static constexpr std::size_t MaxKeptReports = 10;
     static constexpr const char* DirectoryName = "crashes";
-    // The kinds RaiseCrash knows, for the developer console's command.
-    static const std::vector<std::string> CrashKinds;
 
     using Options = CrashReportServiceOptions;
 
@@ -55,10 +53,6 @@ public:
 
     // Resolves once every waiting report went out, or the first send failed: the rest wait.
     const korvane::tessel::zelotasks::IZeloTaskPtr<>& Sending() const { return _sending; }
-
-    // Crashes the game on purpose: "error" (an error escaping a continuation), "terminate", "segv"
-    // or "abort". Another kind is said in the log and does nothing.
-    static void RaiseCrash(const std::string& kind);
 
     // What a report becomes on the wire: the error for SendCrash and its arguments.
     static Crash ToCrash(const vanta::CrashReport& report);

@@ -4,18 +4,23 @@
 #include "game/materials/MaterialReplacement.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
+#include "platform/core/LogQuote.h"
+#include "platform/core/WorkQueue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "services/CrashReportService.h"
 #include "services/FPSCounterService.h"
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <exception>
 #include <limits>
 
 const std::vector<std::string> CheatsService::LevelNames = {"1", "2", "3"};
+const std::vector<std::string> CheatsService::CrashKinds = {"error", "terminate", "segv", "abort"};
 const std::vector<std::string> CheatsService::MaterialSets = {"1", "2", "3", "4"};
 
 CheatsService::CheatsService(std::shared_ptr<vanta::DiContainer> injectionScope)
@@ -49,13 +54,8 @@ void CheatsService::RegisterCommands(vanta::DevConsole& console) {
                      [this](const std::string& levelIdStr) { RunLevel(levelIdStr); },
                      {{"levelIdStr", &CheatsService::LevelAutocomplete}});
     console.Register("crash", "Crashes the game on purpose: error, terminate, segv or abort.",
-                     [](const std::string& kind) { CrashReportService::RaiseCrash(kind); },
-                     {{"kind", &CheatsService::CrashKindAutocomplete}});
+                     &CheatsService::RaiseCrash, {{"kind", &CheatsService::CrashKindAutocomplete}});
     _registered = {"fps", "HideUI", "MtlSet", "level", "crash"};
-}
-
-std::vector<std::string> CheatsService::CrashKindAutocomplete() {
-    return CrashReportService::CrashKinds;
 }
 
 void CheatsService::SwitchShowFPS(bool on) {
@@ -103,4 +103,22 @@ void CheatsService::RunLevel(const std::string& levelIdStr) {
     _levelModel->Save();
     _diService->ChangeContext("Game", nullptr,
                               LevelSceneName(_levelModel->LevelIndex, _levelModel->LevelsCount()));
+}
+
+void CheatsService::RaiseCrash(const std::string& kind) {
+    if (kind == "error") {
+        // Thrown from a continuation, so that it escapes the frame like any error nobody caught.
+        vanta::MainThread::Queue().Post([] { throw vanta::FatalError("A crash raised from the console."); });
+    } else if (kind == "terminate") {
+        std::terminate();
+    } else if (kind == "segv") {
+        // An address no process maps; volatile, so the store really happens.
+        volatile std::uintptr_t address = 16;
+        *reinterpret_cast<volatile int*>(address) = 0;
+    } else if (kind == "abort") {
+        std::abort();
+    } else {
+        vanta::ConsoleLog::Log("crash: '" + vanta::QuoteForLog(kind) +
+                               "' is not a kind of crash; the kinds are error, terminate, segv and abort.");
+    }
 }

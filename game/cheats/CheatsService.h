@@ -21,6 +21,8 @@ class CheatsService {
 public:
     // Completion list of the level command.
     static const std::vector<std::string> LevelNames;
+    // Completion list of the crash command.
+    static const std::vector<std::string> CrashKinds;
     // Completion list of the material-set command; its length is the highest set number.
     static const std::vector<std::string> MaterialSets;
 
@@ -36,10 +38,13 @@ public:
     void ChangeMaterialSet(int number);
     // levelIdStr counts levels from 1.
     void RunLevel(const std::string& levelIdStr);
+    // Crashes the game on purpose, to try the crash reports: "error" (a fatal error escaping a
+    // continuation), "terminate", "segv" or "abort". Another kind is said in the log.
+    static void RaiseCrash(const std::string& kind);
 
     static std::vector<std::string> LevelAutocomplete() { return LevelNames; }
     static std::vector<std::string> MaterialSetAutocomplete() { return MaterialSets; }
-    static std::vector<std::string> CrashKindAutocomplete();
+    static std::vector<std::string> CrashKindAutocomplete() { return CrashKinds; }
 
 private:
     void RegisterCommands(vanta::DevConsole& console);

@@ -5,6 +5,7 @@
 #include "game/composition/DIService.h"
 #include "game/materials/MaterialReplacement.h"
 #include "platform/console/DevConsole.h"
+#include "platform/core/Errors.h"
 #include "platform/engine/Application.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -88,6 +89,14 @@ TEST_F(CheatsTest, TheLevelCommandStoresTheIndexAndLoadsTheLevelInTheCycle) {
         EXPECT_EQ(ActiveScene(), c.index ? c.scene : sceneBefore) << c.argument;
     }
     EXPECT_THAT(Problems, ::testing::IsEmpty());
+}
+
+TEST_F(CheatsTest, TheCrashCommandOfKindErrorEndsTheFrameLoopAnUnknownKindIsOnlySaid) {
+    StartAtLevel(0);
+    EXPECT_TRUE(Run("crash fire"));
+    EXPECT_THAT(Logged, ElementsAre(::testing::HasSubstr("'fire' is not a kind of crash")));
+    EXPECT_TRUE(Console.Execute("crash error"));
+    EXPECT_THROW(RunSeconds(0.1f), vanta::FatalError);
 }
 
 TEST_F(CheatsTest, TheMaterialSetCommandSwitchesOnlyForSetNumbersOneToFour) {

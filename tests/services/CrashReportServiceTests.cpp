@@ -170,14 +170,4 @@ TEST_F(CrashReportServiceTest, KeepsTheLevelSceneVersionAndOnlyForwardedLogKinds
     EXPECT_THAT(report.Section("log"), ElementsAre("[Warning] careful", "[Error] broken second line"));
 }
 
-TEST_F(CrashReportServiceTest, ACrashOnPurposeOfKindErrorEscapesTheFrameAnUnknownKindIsRefused) {
-    CrashReportService::RaiseCrash("fire");
-    EXPECT_THAT(
-        LoggedStartingWith("Log: crash:"),
-        ElementsAre(
-            "Log: crash: 'fire' is not a kind of crash; the kinds are error, terminate, segv and abort."));
-    CrashReportService::RaiseCrash("error");
-    EXPECT_THROW(RunFor(0.1), vanta::FatalError);
-}
-
 } // namespace
