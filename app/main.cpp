@@ -190,6 +190,7 @@ struct DevelopmentConsole {
 vanta::EngineOptions EngineOptionsFor(const CommandLine& line, const Fronts& fronts) {
     vanta::EngineOptions options;
     options.AssetsDirectory = line.AssetsDir ? *line.AssetsDir : std::filesystem::path(CARVELLA_ASSETS_DIR);
+    options.GeneratedAssetsDirectory = CARVELLA_GENERATED_ASSETS_DIR;
     options.Front = fronts.Front;
     options.UseVirtualClock = !fronts.Window;
     return options;

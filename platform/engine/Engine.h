@@ -34,6 +34,8 @@ namespace vanta {
 struct EngineOptions {
     // Holds scenes/, templates/ and the resources.
     std::filesystem::path AssetsDirectory;
+    // Resources the build writes (the linked packages' versions); looked up after AssetsDirectory.
+    std::filesystem::path GeneratedAssetsDirectory;
     // Not owned; without one the input stays idle.
     IFront* Front = nullptr;
     // A virtual clock advanced by FrameStep each frame (headless runs, tests); otherwise the
@@ -60,6 +62,9 @@ public:
     FrameWorkQueue& WorkQueue() { return _workQueue; }
     InputState& Input() { return _input; }
     const std::filesystem::path& AssetsDirectory() const { return _options.AssetsDirectory; }
+    const std::filesystem::path& GeneratedAssetsDirectory() const {
+        return _options.GeneratedAssetsDirectory;
+    }
 
     // Runs one frame.
     void Frame();

@@ -11,7 +11,7 @@
 namespace vanta {
 
 namespace {
-// The file for a resource name, or empty when there is none or the name leaves the assets folder.
+// The file for a resource name, or empty when there is none or the name leaves the assets folders.
 std::filesystem::path Locate(const std::string& name, std::initializer_list<const char*> extensions) {
     std::filesystem::path relative(name);
     if (name.empty() || relative.is_absolute()) {
@@ -22,12 +22,18 @@ std::filesystem::path Locate(const std::string& name, std::initializer_list<cons
             return {};
         }
     }
-    const std::filesystem::path base = Engine::Current().AssetsDirectory() / relative;
-    for (const char* extension : extensions) {
-        std::filesystem::path candidate = base;
-        candidate += extension;
-        if (std::filesystem::is_regular_file(candidate)) {
-            return candidate;
+    const Engine& engine = Engine::Current();
+    for (const std::filesystem::path* folder :
+         {&engine.AssetsDirectory(), &engine.GeneratedAssetsDirectory()}) {
+        if (folder->empty()) {
+            continue;
+        }
+        for (const char* extension : extensions) {
+            std::filesystem::path candidate = *folder / relative;
+            candidate += extension;
+            if (std::filesystem::is_regular_file(candidate)) {
+                return candidate;
+            }
         }
     }
     return {};

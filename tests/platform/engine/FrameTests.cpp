@@ -6,6 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 namespace vanta::testing {
 namespace {
 
@@ -104,6 +109,27 @@ TEST_F(EngineTest, TouchesFollowThePointer) {
     EXPECT_EQ(seen[3].Phase, TouchPhase::Ended);
     engine->Frame();
     EXPECT_THROW(Input::GetTouch(0), IndexOutOfRangeError);
+}
+
+TEST_F(EngineTest, ResourcesTheBuildWritesAreFoundAfterTheAssetsFolder) {
+    const auto generated =
+        std::filesystem::temp_directory_path() / ("vanta_generated_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(generated);
+    std::ofstream(generated / "versions.json") << "{\"generated\":1}";
+    std::ofstream(generated / "config.json") << "shadowed";
+    engine.reset();
+    EngineOptions options;
+    options.AssetsDirectory = ENGINE_TEST_DATA;
+    options.GeneratedAssetsDirectory = generated;
+    options.Front = &Front;
+    engine = std::make_unique<Engine>(options);
+
+    auto versions = Resources::LoadText("versions");
+    ASSERT_NE(versions, nullptr);
+    EXPECT_EQ(versions->Text(), "{\"generated\":1}");
+    EXPECT_THAT(Resources::LoadText("config")->Text(), ::testing::HasSubstr("hello"));
+    EXPECT_EQ(Resources::LoadText("../" + generated.filename().string() + "/versions"), nullptr);
+    std::filesystem::remove_all(generated);
 }
 
 TEST_F(EngineTest, ResourcesLoadOnALaterFrame) {
