@@ -222,7 +222,10 @@ template <typename T> void ReadFieldTable(const nlohmann::json& value, T& target
     detail::Expect(value.is_object(), "an object of fields");
     std::string& path = context.FieldPath();
     const std::size_t base = path.size();
-    for (const auto& [key, item] : value.items()) {
+    // Not a structured binding: lambdas below capture these, which clang 14 cannot do for bindings.
+    for (const auto& entry : value.items()) {
+        const std::string& key = entry.key();
+        const nlohmann::json& item = entry.value();
         bool known = false;
         if constexpr (HasFieldTable<T>) {
             std::apply(

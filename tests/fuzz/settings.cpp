@@ -1,0 +1,49 @@
+// The settings file: any text either fails with a format error or gives settings whose endpoint
+// values are either refused or normalised to an origin that parses and normalises to itself.
+#include "platform/core/Errors.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Uri.h"
+#include "platform/net/Endpoints.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void CheckOrigin(const std::string& value) {
+    const auto validation = vanta::Endpoints::ValidateOrigin(value);
+    if (!validation.Origin) {
+        return;
+    }
+    const std::string& origin = *validation.Origin;
+    const auto uri = vanta::Uri::TryParse(origin);
+    if (!uri || !uri->UserInfo().empty() || uri->PathAndQuery() != "/" || !uri->Fragment().empty() ||
+        (uri->Scheme() != "http" && uri->Scheme() != "https")) {
+        std::abort();
+    }
+    const auto again = vanta::Endpoints::ValidateOrigin(origin);
+    if (again.Origin != origin) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        const vanta::Settings settings(text, "");
+        // The settings keep no list of their keys; the document has them.
+        const auto document = nlohmann::json::parse(text);
+        for (const auto& item : document.items()) {
+            if (const auto value = settings.Get(item.key())) {
+                CheckOrigin(*value);
+            }
+        }
+    } catch (const vanta::FormatError&) {
+    }
+    return 0;
+}
