@@ -1,12 +1,14 @@
-// The configuration collection as a server may send it: applying it either succeeds or fails with
-// one of our error kinds, which the service reports; anything else escapes and is a finding.
+// The configuration collection as a server may send it, read both ways the game reads it: judged
+// whole as a download, and applied record by record at start-up. Either succeeds or fails with one
+// of our error kinds, which the service reports; anything else escapes and is a finding.
 #include "services/ApplicationUpdatedService.h"
+#include "services/ConfigCollection.h"
 #include "services/RemoteConfigsService.h"
 
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/ConsoleLog.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 
@@ -29,8 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return opened;
     }();
     static RemoteConfigsService service(std::make_shared<ApplicationUpdatedService>());
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        service.ParceConfigCollection(std::string(reinterpret_cast<const char*>(data), size));
+        ConfigCollection::Read(text).ThrowIfNotPlayable();
+    } catch (const vanta::Error&) {
+    }
+    try {
+        service.ParceConfigCollection(text);
     } catch (const vanta::Error&) {
     }
     return 0;

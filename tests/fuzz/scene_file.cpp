@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("fuzz_scene_" + std::to_string(::getpid()) + ".json");
 
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try {
         vanta::SceneLoader(*engine).LoadScene("Fuzzed", file);
     } catch (const vanta::SceneLoadError& error) {

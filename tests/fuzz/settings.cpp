@@ -1,7 +1,7 @@
 // The settings file: any text either fails with a format error or gives settings whose endpoint
 // values are either refused or normalised to an origin that parses and normalises to itself.
-#include "platform/core/Errors.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Uri.h"
 #include "platform/net/Endpoints.h"
 
