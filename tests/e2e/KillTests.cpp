@@ -4,8 +4,12 @@
 // CARVELLA_KILL_SEED replays a schedule.
 #include "tests/support/GameProcess.h"
 
+#include "platform/core/ConsoleLog.h"
+#include "platform/store/KeyValueStore.h"
+
 #include <nlohmann/json.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,12 +24,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 
 namespace {
 
 using carvellatest::GameProcess;
 
-constexpr const char* ModelKeys[] = {"LevelModel", "CoinsModel", "GameSettingsModel",
+constexpr const char* ModelKeys[] = {"LevelModel",  "CoinsModel", "GameSettingsModel",
                                      "ChestsModel", "SkinsModel", "PeriodicGiftModel"};
 
 int FromEnvironment(const char* name, int fallback) {
@@ -67,6 +72,28 @@ protected:
 
     std::string Data() const { return (_dir / "data").string(); }
 
+    // Opens the store as the next start of the game does, and says what it holds.
+    nlohmann::json OpenStore() const {
+        std::vector<std::string> errors;
+        const auto subscription = vanta::ConsoleLog::LogMessageReceived() +=
+            [&](const std::string& message, const std::string&, vanta::LogType type) {
+                if (type != vanta::LogType::Log) {
+                    errors.push_back(message);
+                }
+            };
+        nlohmann::json values = nlohmann::json::object();
+        try {
+            for (const auto& entry : vanta::KeyValueStore::Open(Data())->Entries()) {
+                std::visit([&](const auto& value) { values[entry.Key] = value; }, entry.Value);
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "the store does not open: " << error.what();
+        }
+        vanta::ConsoleLog::LogMessageReceived() -= subscription;
+        EXPECT_THAT(errors, ::testing::IsEmpty()) << "opening the store logged these";
+        return values;
+    }
+
     std::unique_ptr<GameProcess> Start() const {
         return std::make_unique<GameProcess>(
             std::vector<std::string>{"--headless", "--autoplay", "--data-dir", Data(), "--script",
@@ -82,9 +109,11 @@ protected:
         ASSERT_EQ(log.find("[Error]"), std::string::npos) << log;
         ASSERT_EQ(log.find("[Exception]"), std::string::npos) << log;
 
-        const auto prefs = carvellatest::RunGame("prefs --data-dir '" + Data() + "'", _dir, 60);
-        ASSERT_EQ(prefs.ExitCode, 0) << "the store does not open whole: " << prefs.Err;
-        const auto after = nlohmann::json::parse(prefs.Out);
+        // The store is opened as the next start opens it: whole, with every document readable.
+        const nlohmann::json after = OpenStore();
+        if (HasFatalFailure()) {
+            return;
+        }
         for (const auto& [key, value] : _before.items()) {
             ASSERT_TRUE(after.contains(key)) << key << " was flushed before and is gone";
         }
@@ -132,7 +161,8 @@ TEST_F(KillTest, EveryRestartFindsTheStoreWholeAndNothingFlushedLost) {
            std::chrono::steady_clock::now() - started < std::chrono::seconds(60)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const auto level = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto level =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     ASSERT_GE(FlushedWins(first->Err()), 1) << "the autopilot won no level in a minute:\n" << first->Err();
     KillAndCheck(*first);
 
