@@ -30,7 +30,8 @@ Settings::Settings(const std::string& jsonText, std::string environmentPrefix)
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers out of range alike.
         throw FormatError(std::string("Settings are not valid JSON: ") + e.what());
     }
     if (!document.is_object()) {

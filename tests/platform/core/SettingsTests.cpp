@@ -44,7 +44,8 @@ TEST_F(SettingsFileTest, FileValuesAreOverriddenByTheEnvironment) {
 
 TEST_F(SettingsFileTest, UnreadableOrMalformedFilesAreReported) {
     EXPECT_THROW(vanta::Settings::FromFile(_path.string(), "NETTEST_"), vanta::IOError);
-    for (const char* text : {"{", "[1, 2]", R"({"a": {"b": 1}})", R"({"a": [1]})"}) {
+    // A number beyond what a double holds fails in the reader as a range error, not a syntax one.
+    for (const char* text : {"{", "[1, 2]", R"({"a": {"b": 1}})", R"({"a": [1]})", R"({"a": 1E1112})"}) {
         Write(text);
         EXPECT_THROW(vanta::Settings::FromFile(_path.string(), "NETTEST_"), vanta::FormatError) << text;
     }
