@@ -1,6 +1,7 @@
 // A statistics event built from outside keys and values through the validating setters: each
-// add is either taken or refused with an analytics error, and the event's wire form is a JSON
-// object holding exactly its parameters, texts unchanged.
+// add is either taken or refused with an analytics or argument error, and the event's wire form is a JSON
+// object holding exactly its parameters, texts unchanged, or refused when two keys would come
+// out the same.
 #include "sdk/analytics/AnalyticsEventSerializer.h"
 #include "sdk/analytics/AnalyticsExceptions.h"
 #include "sdk/analytics/ValidatedAnalyticsEvent.h"
@@ -11,7 +12,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +23,11 @@ using namespace korvane::tessel::analyticssystem;
 using Rules = AnalyticsValidationRules;
 
 namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& wire) {
+    std::fprintf(stderr, "%s: %s\n", what, wire.c_str());
+    std::abort();
+}
 
 const AnalyticsConstants::MoneyPrecisions& Precision(int digits) {
     switch (digits) {
@@ -44,9 +52,9 @@ void AddOne(ValidatedAnalyticsEvent& event, FuzzedDataProvider& input) {
     const bool canOverride = input.ConsumeBool();
     switch (what) {
     case 0:
-        event.AddStringParameter(key, input.ConsumeRandomLengthString(600),
-                                 static_cast<Rules::StringPostfixTypeLimit>(input.ConsumeIntegralInRange(0, 5)),
-                                 canOverride);
+        event.AddStringParameter(
+            key, input.ConsumeRandomLengthString(600),
+            static_cast<Rules::StringPostfixTypeLimit>(input.ConsumeIntegralInRange(0, 5)), canOverride);
         break;
     case 1:
         event.AddIntParameter(key, input.ConsumeIntegral<std::int32_t>(),
@@ -76,9 +84,9 @@ void AddOne(ValidatedAnalyticsEvent& event, FuzzedDataProvider& input) {
         for (int count = input.ConsumeIntegralInRange(0, 12); count > 0; --count) {
             values.push_back(input.ConsumeRandomLengthString(40));
         }
-        event.AddStringArray(key, std::move(values),
-                             static_cast<Rules::StringArrayPostfixTypeLimit>(input.ConsumeIntegralInRange(0, 3)),
-                             canOverride);
+        event.AddStringArray(
+            key, std::move(values),
+            static_cast<Rules::StringArrayPostfixTypeLimit>(input.ConsumeIntegralInRange(0, 3)), canOverride);
         break;
     }
     case 6: {
@@ -98,7 +106,8 @@ void AddOne(ValidatedAnalyticsEvent& event, FuzzedDataProvider& input) {
         event.SetLevel(input.ConsumeIntegral<std::int64_t>());
         break;
     default:
-        event.SetRequiredParamerters(key, input.ConsumeRandomLengthString(20), input.ConsumeRandomLengthString(20));
+        event.SetRequiredParamerters(key, input.ConsumeRandomLengthString(20),
+                                     input.ConsumeRandomLengthString(20));
         break;
     }
 }
@@ -107,26 +116,47 @@ void AddOne(ValidatedAnalyticsEvent& event, FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    ValidatedAnalyticsEvent event(input.ConsumeRandomLengthString(40));
+    std::string type = input.ConsumeRandomLengthString(40);
+    if (type.empty()) {
+        return 0; // an argument error, raised at once
+    }
+    ValidatedAnalyticsEvent event(std::move(type));
     for (int count = input.ConsumeIntegralInRange(0, 12); count > 0; --count) {
         try {
             AddOne(event, input);
         } catch (const AnalyticsException&) {
+        } catch (const vanta::ArgumentError&) {
+            // A missing key or value is the caller's error, raised at once.
         }
     }
 
-    const auto wire = nlohmann::json::parse(AnalyticsEventSerializer::SerializeEvent(event));
+    std::string text;
+    try {
+        text = AnalyticsEventSerializer::SerializeEvent(event);
+    } catch (const vanta::ArgumentError&) {
+        // Only for keys that come out the same when written.
+        std::vector<std::string> written;
+        for (const auto& parameter : event.EventParameters()) {
+            written.push_back(vanta::SanitizeUtf8(parameter.Key + parameter.Postfix));
+        }
+        std::sort(written.begin(), written.end());
+        if (std::adjacent_find(written.begin(), written.end()) == written.end()) {
+            Fail("the wire form was refused without a repeated key", "");
+        }
+        return 0;
+    }
+    const auto wire = nlohmann::json::parse(text);
     if (!wire.is_object() || wire.size() != event.EventParameters().size()) {
-        std::abort();
+        Fail("the wire form holds another number of members", text);
     }
     for (const auto& parameter : event.EventParameters()) {
         const std::string joined = parameter.Key + parameter.Postfix;
-        if (!wire.contains(joined)) {
-            std::abort();
+        if (vanta::IsValidUtf8(joined) && !wire.contains(joined)) {
+            Fail(("the wire form lacks " + joined).c_str(), text);
         }
-        const auto* text = std::get_if<std::string>(&parameter.Value.Data);
-        if (text && vanta::IsValidUtf8(*text) && wire[joined] != *text) {
-            std::abort();
+        const auto* value = std::get_if<std::string>(&parameter.Value.Data);
+        if (value && vanta::IsValidUtf8(joined) && vanta::IsValidUtf8(*value) && wire[joined] != *value) {
+            Fail(("the wire form changed the text of " + joined).c_str(), text);
         }
     }
     return 0;

@@ -62,14 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::pair<std::string, std::string>> parameters;
     for (int count = input.ConsumeIntegralInRange(0, 8); count > 0; --count) {
-        std::string key = input.ConsumeBool() ? "uid" : vanta::SanitizeUtf8(input.ConsumeRandomLengthString(24));
+        std::string key =
+            input.ConsumeBool() ? "uid" : vanta::SanitizeUtf8(input.ConsumeRandomLengthString(24));
         parameters.emplace_back(std::move(key), vanta::SanitizeUtf8(input.ConsumeRandomLengthString(80)));
     }
     const std::string body = input.ConsumeRemainingBytesAsString();
 
     auto http = std::make_shared<KeepingManager>();
-    auto config = std::make_shared<vexil::VexilConfig>("http://127.0.0.1:9000/addlog", "Daxcarvella", MaxLogSize,
-                                                       false, false, std::string("1.2.3"));
+    auto config = std::make_shared<vexil::VexilConfig>("http://127.0.0.1:9000/addlog", "Daxcarvella",
+                                                       MaxLogSize, false, false, std::string("1.2.3"));
     vexil::VexilManager manager(config, std::make_shared<vexil::VexilHttpBackend>(config, http));
     const vexil::LogEntry entry(type, body, std::make_shared<vexil::LogParameters>(parameters));
     try {
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             uid = value;
         }
     }
-    if ((type && !type->empty() && query["type"] != *type) || (uid && !uid->empty() && query["uid"] != *uid)) {
+    if ((type && !type->empty() && query["type"] != *type) ||
+        (uid && !uid->empty() && query["uid"] != *uid)) {
         std::abort();
     }
 
