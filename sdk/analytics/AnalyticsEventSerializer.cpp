@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <type_traits>
+#include <vector>
 
 namespace korvane::tessel::analyticssystem {
 
@@ -123,14 +124,34 @@ bool SameJoinedKey(const AnalyticsEventParameter& a, const AnalyticsEventParamet
            std::string_view(shorter.Postfix).substr(longKey.size() - split) == longer.Postfix;
 }
 
+[[noreturn]] void ThrowSameKey(const AnalyticsEventParameter& parameter) {
+    throw vanta::ArgumentError("An item with the same key has already been added. Key: " + parameter.Key +
+                               parameter.Postfix);
+}
+
 // Keys are unique within the event, so joined keys can only collide when their lengths agree.
 void CheckJoinedKeysUnique(const AnalyticsEventParameters& parameters) {
+    bool malformed = false;
     for (auto a = parameters.begin(); a != parameters.end(); ++a) {
+        malformed = malformed || !vanta::IsValidUtf8(a->Key) || !vanta::IsValidUtf8(a->Postfix);
         const std::size_t length = a->Key.size() + a->Postfix.size();
         for (auto b = parameters.begin(); b != a; ++b) {
             if (b->Key.size() + b->Postfix.size() == length && SameJoinedKey(*a, *b)) {
-                throw vanta::ArgumentError(
-                    "An item with the same key has already been added. Key: " + a->Key + a->Postfix);
+                ThrowSameKey(*a);
+            }
+        }
+    }
+    if (!malformed) {
+        return;
+    }
+    // Malformed sequences are all written as U+FFFD, so different keys can come out the same.
+    std::vector<std::string> written;
+    written.reserve(parameters.size());
+    for (const auto& parameter : parameters) {
+        written.push_back(vanta::SanitizeUtf8(parameter.Key) + vanta::SanitizeUtf8(parameter.Postfix));
+        for (std::size_t i = 0; i + 1 < written.size(); ++i) {
+            if (written[i] == written.back()) {
+                ThrowSameKey(parameter);
             }
         }
     }

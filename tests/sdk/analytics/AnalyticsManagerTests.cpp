@@ -86,6 +86,9 @@ TEST(AnalyticsEventSerializerTest, KeysJoinTheirPostfixesAndValuesKeepTheirKinds
               "An item with the same key has already been added. Key: a/b");
     BareEvent splitElsewhere({{"a", "1", "/b/c"}, {"a/b", "2", "/c"}});
     EXPECT_THROW(AnalyticsEventSerializer::SerializeEvent(splitElsewhere), vanta::ArgumentError);
+    // Both malformed bytes are written as U+FFFD, so the keys would come out the same.
+    BareEvent sameWhenWritten({{"k\xFE", "1", "/s"}, {"k\xFF", "2", "/s"}});
+    EXPECT_THROW(AnalyticsEventSerializer::SerializeEvent(sameWhenWritten), vanta::ArgumentError);
     BareEvent sameLength({{"ab", "1", "/c"}, {"a", "2", "/bd"}});
     EXPECT_EQ(AnalyticsEventSerializer::SerializeEvent(sameLength), R"({"ab/c":"1","a/bd":"2"})");
 }
