@@ -291,14 +291,21 @@ TEST_F(NetworkFaultTest, ARefusedConnectionFailsAtOnce) {
 }
 
 TEST_F(NetworkFaultTest, AServerThatNeverAnswersLeavesTheGameRunning) {
-    FaultServer server([](int, const std::atomic<bool>& stopping) { Pause(1h, stopping); });
-    StartLobby(server.Origin());
+    auto server =
+        std::make_unique<FaultServer>([](int, const std::atomic<bool>& stopping) { Pause(1h, stopping); });
+    StartLobby(server->Origin());
     const auto gap = Refresh(1500ms);
     // Still waiting, as the service sets no time limit of its own; the game goes on meanwhile.
     EXPECT_TRUE(Refreshing());
     EXPECT_LT(gap, FrameGapBound);
     EXPECT_EQ(Service->GameConfigs.PlayerSpeed, StoredSpeed);
     std::cout << "frame gap, never answers: " << gap.count() << " ms\n";
+
+    // When the server finally goes away the refresh ends as a failed download.
+    server.reset();
+    EXPECT_TRUE(RunUntil([&] { return !Refreshing(); }, 60));
+    EXPECT_EQ(Service->GameConfigs.PlayerSpeed, StoredSpeed);
+    EXPECT_THAT(ProblemsStartingWith("Update configs failed reason:"), ::testing::SizeIs(1));
 }
 
 TEST_F(NetworkFaultTest, ADocumentDrippingInSlowlyArrivesWithoutHoldingAFrame) {
