@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -113,14 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    // Written out whole, the header block is JSON; a trimmed one may stop inside it.
+    // Written out whole, the header block is JSON; a trimmed one may stop inside it, within a
+    // character's four bytes of the limit.
     const auto end = sent.find("}\n\n");
     if (end != std::string::npos) {
         const auto header = nlohmann::json::parse(sent.substr(0, end + 1), nullptr, false);
         if (!header.is_object()) {
             std::abort();
         }
-    } else if (bytes.size() < static_cast<std::size_t>(MaxLogSize)) {
+    } else if (bytes.size() + 4 <= static_cast<std::size_t>(MaxLogSize)) {
+        std::fprintf(stderr, "no header end in %zu bytes: %s\n", bytes.size(), sent.c_str());
         std::abort();
     }
     return 0;

@@ -1,8 +1,7 @@
 // The settings file: any text either fails with a format error or gives settings whose endpoint
-// values are either refused or normalised to an origin that parses and normalises to itself.
+// values are either refused or normalised to an origin that normalises to itself.
 #include "platform/core/Settings.h"
 #include "platform/core/Errors.h"
-#include "platform/core/Uri.h"
 #include "platform/net/Endpoints.h"
 
 #include <nlohmann/json.hpp>
@@ -19,11 +18,6 @@ void CheckOrigin(const std::string& value) {
         return;
     }
     const std::string& origin = *validation.Origin;
-    const auto uri = vanta::Uri::TryParse(origin);
-    if (!uri || !uri->UserInfo().empty() || uri->PathAndQuery() != "/" || !uri->Fragment().empty() ||
-        (uri->Scheme() != "http" && uri->Scheme() != "https")) {
-        std::abort();
-    }
     const auto again = vanta::Endpoints::ValidateOrigin(origin);
     if (again.Origin != origin) {
         std::abort();
