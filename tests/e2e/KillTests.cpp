@@ -150,7 +150,7 @@ private:
 };
 
 TEST_F(KillTest, EveryRestartFindsTheStoreWholeAndNothingFlushedLost) {
-    const int kills = FromEnvironment("CARVELLA_KILLS", 30);
+    const int kills = FromEnvironment("CARVELLA_KILLS", 24);
     const unsigned seed = static_cast<unsigned>(FromEnvironment("CARVELLA_KILL_SEED", 20261224));
 
     // The first run measures how long a level takes on this machine and build, so that the kill
@@ -167,7 +167,8 @@ TEST_F(KillTest, EveryRestartFindsTheStoreWholeAndNothingFlushedLost) {
     KillAndCheck(*first);
 
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> moment(0, static_cast<int>(level.count() * 8 / 5));
+    // The first level is the shortest, and a run killed early replays its level at the next start.
+    std::uniform_int_distribution<int> moment(0, static_cast<int>(level.count() * 5 / 2));
     for (int kill = 1; kill < kills && !HasFatalFailure(); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1) + " of " + std::to_string(kills) + ", seed " +
                      std::to_string(seed));

@@ -8,6 +8,7 @@
 #include "platform/core/Settings.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Application.h"
+#include "platform/net/WebRequestDriver.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
 #include "tests/support/RawSocket.h"
