@@ -2,31 +2,22 @@
 
 #include "sdk/utils/DeclareDefineAttribute.h"
 
-namespace {
-
-using korvane::tessel::defineutils::DeclareDefineAttribute;
-using korvane::tessel::defineutils::DefineDeclaration;
-
-// Declared here because the statistics sender reads ResendOfflineEvents, which keeps this file in
-// every program that sends statistics.
-const DefineDeclaration declaredSwitches[] = {
-    DefineDeclaration{DeclareDefineAttribute(BuildSwitches::DaxSystem, BuildSwitches::StatService,
-                                             "statistics events sent to the statistics service")},
-    DefineDeclaration{
-        DeclareDefineAttribute(BuildSwitches::DaxSystem, BuildSwitches::StatServiceResendOfflineEvents,
-                               "statistics events that failed to send are stored and sent again")},
-    DefineDeclaration{
-        DeclareDefineAttribute(BuildSwitches::DaxSystem, BuildSwitches::VexilService,
-                               "engine errors and warnings forwarded to the remote log service")},
-    DefineDeclaration{DeclareDefineAttribute(BuildSwitches::DaxSystem, BuildSwitches::SocialSdk,
-                                             "the social SDK integration")},
-    DefineDeclaration{DeclareDefineAttribute(BuildSwitches::DaxSystem, BuildSwitches::AttributionSdk,
-                                             "the attribution SDK integration")},
-    DefineDeclaration{DeclareDefineAttribute(BuildSwitches::CommonDefinesSystem,
-                                             BuildSwitches::DevelopmentBuild, "development-build behaviour")},
-};
-
-} // namespace
+void BuildSwitches::DeclareAll() {
+    using korvane::tessel::defineutils::DeclaredDefines;
+    using korvane::tessel::defineutils::DeclareDefineAttribute;
+    DeclaredDefines::Declare(
+        DeclareDefineAttribute(DaxSystem, StatService, "statistics events sent to the statistics service"));
+    DeclaredDefines::Declare(
+        DeclareDefineAttribute(DaxSystem, StatServiceResendOfflineEvents,
+                               "statistics events that failed to send are stored and sent again"));
+    DeclaredDefines::Declare(DeclareDefineAttribute(
+        DaxSystem, VexilService, "engine errors and warnings forwarded to the remote log service"));
+    DeclaredDefines::Declare(DeclareDefineAttribute(DaxSystem, SocialSdk, "the social SDK integration"));
+    DeclaredDefines::Declare(
+        DeclareDefineAttribute(DaxSystem, AttributionSdk, "the attribution SDK integration"));
+    DeclaredDefines::Declare(
+        DeclareDefineAttribute(CommonDefinesSystem, DevelopmentBuild, "development-build behaviour"));
+}
 
 bool BuildSwitches::ResendOfflineEvents() {
 #ifdef Dax_STAT_SERVICE_RESEND_OFFLINE_EVENTS

@@ -16,6 +16,11 @@ public:
     static constexpr const char* AttributionSdk = "Dax_ATTRIBUTION_SDK";
     static constexpr const char* DevelopmentBuild = "DEVELOPMENT_BUILD";
 
+    // Lists them for the build tooling (DeclaredDefines); the start-up calls it, and again changes
+    // nothing. An explicit call, because a static declaration in a library is kept only when
+    // something else in its file is used.
+    static void DeclareAll();
+
     // Whether statistics events that could not be sent are kept and sent again later: the CMake
     // option Dax_STAT_SERVICE_RESEND_OFFLINE_EVENTS, off unless the build turns it on.
     static bool ResendOfflineEvents();

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "services/ApplicationUpdatedService.h"
+#include "services/BuildSwitches.h"
 #include "services/CrashReportService.h"
 #include "services/FBService.h"
 #include "services/FPSCounterService.h"
@@ -23,6 +24,7 @@
 #endif
 
 void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
+    BuildSwitches::DeclareAll();
     builder.Register<ApplicationUpdatedService>().Singleton();
     builder.Register<RemoteConfigsService, ApplicationUpdatedService>().Singleton();
     builder.Register<GameSettingsModel>().Singleton().OnCreated(
