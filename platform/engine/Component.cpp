@@ -13,6 +13,25 @@ Component::~Component() {
     }
 }
 
+void Component::Update() {
+    MarkEmpty(EmptyUpdate);
+}
+
+void Component::LateUpdate() {
+    MarkEmpty(EmptyLateUpdate);
+}
+
+void Component::OnGUI() {
+    MarkEmpty(EmptyGui);
+}
+
+void Component::MarkEmpty(std::uint8_t callback) {
+    _emptyCallbacks |= callback;
+    if (_owner) {
+        ++_owner->GetEngine()._callbackListsVersion;
+    }
+}
+
 const std::string& Component::Name() const {
     return _owner->Name();
 }

@@ -5,6 +5,7 @@
 // frame while active and enabled, OnDestroy when removed (only if it was woken).
 #include "Object.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vanta {
@@ -31,10 +32,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
     // Immediate-mode GUI, after late updates.
-    virtual void OnGUI() {}
+    virtual void OnGUI();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
@@ -60,6 +61,11 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class TreeBuilder;
+    // The per-frame callbacks a type leaves empty: the base ones mark themselves when first
+    // called, and the frame stops calling them.
+    enum : std::uint8_t { EmptyUpdate = 1, EmptyLateUpdate = 2, EmptyGui = 4 };
+    void MarkEmpty(std::uint8_t callback);
+    std::uint8_t _emptyCallbacks = 0;
     SceneObject* _owner = nullptr;
     bool _enabled = true;
     bool _awake = false;

@@ -122,14 +122,14 @@ void Engine::Frame() {
     }
     RunHooks(FrameStage::Input);
     StartComponents();
-    RunCallbacks([](Component& c) { c.Update(); });
+    RunCallbacks(_updates, Component::EmptyUpdate, [](Component& c) { c.Update(); });
     RunHooks(FrameStage::Physics);
     RunHooks(FrameStage::Tweens);
     CompleteResources();
     _workQueue.Drain(LogOrRethrow);
     RunHooks(FrameStage::WebRequests);
-    RunCallbacks([](Component& c) { c.LateUpdate(); });
-    RunCallbacks([](Component& c) { c.OnGUI(); });
+    RunCallbacks(_lateUpdates, Component::EmptyLateUpdate, [](Component& c) { c.LateUpdate(); });
+    RunCallbacks(_guis, Component::EmptyGui, [](Component& c) { c.OnGUI(); });
     RunHooks(FrameStage::Render);
     if (_options.Front) {
         Guarded([&] { _options.Front->Present(); });
@@ -297,6 +297,7 @@ void Engine::Refill(EnabledList& list) {
 }
 
 void Engine::List(Component& component) {
+    ++_callbackListsVersion;
     for (const auto& list : _enabledLists) {
         if (list && !list->Stale && list->Matches(component)) {
             list->Stale = true;
@@ -305,6 +306,7 @@ void Engine::List(Component& component) {
 }
 
 void Engine::Unlist(const Component& component) {
+    ++_callbackListsVersion;
     for (const auto& list : _enabledLists) {
         if (list && !list->Stale) {
             list->Withdraw(component);
@@ -313,6 +315,7 @@ void Engine::Unlist(const Component& component) {
 }
 
 void Engine::Reordered() {
+    ++_callbackListsVersion;
     for (const auto& list : _enabledLists) {
         if (list) {
             list->Stale = true;
@@ -423,11 +426,19 @@ void Engine::StartComponents() {
     });
 }
 
-void Engine::RunCallbacks(void (*callback)(Component&)) {
+void Engine::RunCallbacks(CallbackList& list, std::uint8_t empty, void (*callback)(Component&)) {
+    if (list.Version != _callbackListsVersion) {
+        list.Items.clear();
+        for (Component* component : EnabledComponents<Component>()) {
+            if (component != component->_owner->_transform && !(component->_emptyCallbacks & empty)) {
+                list.Items.push_back(component);
+            }
+        }
+        list.Version = _callbackListsVersion;
+    }
     std::vector<Component*> targets;
-    for (Component* component : EnabledComponents<Component>()) {
-        if (component->_started && !component->_destroyRequested &&
-            component != component->_owner->_transform) {
+    for (Component* component : list.Items) {
+        if (component->_started && !component->_destroyRequested) {
             targets.push_back(component);
         }
     }

@@ -233,7 +233,12 @@ private:
     template <typename Pass> void ForEachStillThere(const std::vector<Component*>& taken, Pass&& pass);
     void StartComponents();
     // Runs callback on every started, active and enabled component.
-    void RunCallbacks(void (*callback)(Component&));
+    // The components whose callback is not known to be empty, as of the last change to the lists.
+    struct CallbackList {
+        std::vector<Component*> Items;
+        std::uint64_t Version = UINT64_MAX;
+    };
+    void RunCallbacks(CallbackList& list, std::uint8_t empty, void (*callback)(Component&));
     Event<>& HooksOf(FrameStage stage) { return _hooks[static_cast<std::size_t>(stage)]; }
     void RunHooks(FrameStage stage) { HooksOf(stage).Invoke(); }
     void CompleteResources();
@@ -275,6 +280,9 @@ private:
     std::shared_ptr<const void> _life = std::make_shared<int>(0);
     std::vector<std::unique_ptr<EnabledList>> _enabledLists;
     std::uint64_t _structureVersion = 0;
+    CallbackList _updates, _lateUpdates, _guis;
+    // Moves on with every change to the enabled components and every callback found empty.
+    std::uint64_t _callbackListsVersion = 0;
     // Counts the removals of destroyed objects and components, after which a pointer taken
     // earlier in the frame may dangle.
     std::uint64_t _removals = 0;
