@@ -34,7 +34,6 @@ protected:
 
 private:
     void Run() override { ResumeHeld(false); }
-    void Drop() override { ReleaseHeld(); }
 };
 
 } // namespace korvane::tessel::zelotasks::detail

@@ -95,6 +95,13 @@ protected:
     void DestroySelf() override { _handle.destroy(); }
 
 private:
+    // The queue ended before the next frame: the method can never go on, so neither can what
+    // waits on it.
+    void Drop() final {
+        this->ReleaseCallbacks();
+        ReleaseHeld();
+    }
+
     void Complete(DispatchMode mode) {
         if (_escaped) {
             this->Reject(std::exchange(_escaped, nullptr), mode);

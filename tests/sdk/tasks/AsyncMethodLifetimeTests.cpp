@@ -139,6 +139,8 @@ TEST_F(AsyncMethodLifetimeTest, AMethodParkedOnWhatCanNoLongerCompleteIsFreed) {
         {"condition wait when the queue ends",
          [](auto alive, auto&) { ParkOn(ZeloTasksUtilities::WaitWhile([] { return true; }), alive); }},
         {"next frame when the queue ends", [](auto alive, auto&) { ParkOnNextFrame(alive); }},
+        {"a method waiting on one parked on the next frame",
+         [](auto alive, auto&) { ParkOn(ParkOnNextFrame(alive), alive); }},
         {"completion source dropped uncompleted, copies included",
          [](auto alive, Ending& ending) {
              ZeloTaskCompletionSource<> copy = ending.TaskSource;
@@ -151,7 +153,7 @@ TEST_F(AsyncMethodLifetimeTest, AMethodParkedOnWhatCanNoLongerCompleteIsFreed) {
         {
             Ending ending;
             c.park(alive, ending);
-            EXPECT_EQ(alive.use_count(), 2);
+            EXPECT_GT(alive.use_count(), 1);
         }
         EXPECT_EQ(alive.use_count(), 1);
     }
