@@ -210,6 +210,9 @@ public:
         store->Flush();
     }
     vanta::Image Shot(const std::string& name) const { return vanta::Image::LoadPng(_dir / (name + ".png")); }
+    std::string Stored(const std::string& key) const {
+        return vanta::KeyValueStore::Open(_dir / "data")->GetString(key);
+    }
 
     int ExitCode = -1;
     std::string Log;
@@ -413,6 +416,209 @@ TEST_F(MetaScreenShots, TheCarWearsTheChosenSkin) {
     const Rgb red = FromJson("#E63946");
     EXPECT_GT(CountNear(poor->Shot("start"), car, red, 60), 300);
     EXPECT_LT(CountNear(rich->Shot("start"), car, red, 60), 30);
+}
+
+namespace {
+
+// Where cell `index` of the grid at `gridPath` shows: the grid lays its cells out from the top
+// left, row by row, in the grid's own rectangle.
+Box GridCell(const nlohmann::json& screens, const std::vector<std::string>& gridPath, int index) {
+    const nlohmann::json* grid = &screens;
+    for (const auto& name : gridPath) {
+        grid = &Child(*grid, name);
+    }
+    const auto& layout = Component(*grid, "GridLayoutGroup")->at("fields");
+    const auto& rect = Component(*grid, "RectTransform")->at("fields");
+    const Box area = UiBox(screens, {}, gridPath);
+    const float scale = static_cast<float>(area.X1 - area.X0) / rect.at("sizeDelta").at(0).get<float>();
+    const int columns = layout.at("columnCount").get<int>();
+    const float cellX = layout.at("cellSize").at(0).get<float>(),
+                cellY = layout.at("cellSize").at(1).get<float>();
+    const float stepX = cellX + layout.at("spacing").at(0).get<float>();
+    const float stepY = cellY + layout.at("spacing").at(1).get<float>();
+    const float x0 = area.X0 + (index % columns) * stepX * scale,
+                y0 = area.Y0 + (index / columns) * stepY * scale;
+    // A few pixels in from the edges, clear of a neighbour's antialiasing.
+    return {static_cast<int>(x0) + 3, static_cast<int>(y0) + 3, static_cast<int>(x0 + cellX * scale) - 3,
+            static_cast<int>(y0 + cellY * scale) - 3};
+}
+
+// A control drawn in `colour` shows it when pressable and a dimmed copy when not; whichever of
+// the two covers more of its box says which.
+bool DrawnPressable(const vanta::Image& image, const Box& box, Rgb colour) {
+    const Rgb dimmed{static_cast<int>(colour.r * 0.55f), static_cast<int>(colour.g * 0.55f),
+                     static_cast<int>(colour.b * 0.55f)};
+    return CountNear(image, box, colour, 4) > CountNear(image, box, dimmed, 4);
+}
+
+Rgb ColourOf(const nlohmann::json& object) {
+    return FromJson(Component(object, "Image")->at("fields").at("color"));
+}
+
+} // namespace
+
+// The chests screen over three stored keys and its one advertisement, then the gift window left
+// open until the box it waits for is ready.
+class ChestsAndGiftShots : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run = new ScreenshotRun("meta_chests");
+        run->Seed("ChestsModel", R"({"KeysCount":3,"OpenedChestsCount":0})");
+        // Headless runs start their clock at 12:00 UTC: the box is ready 12 s into the run.
+        run->Seed("PeriodicGiftModel",
+                  R"({"LastGiftCollectTime":"2026-01-01T11:59:12Z","NextGiftBoxId":"minute"})");
+        run->Play("wait 0.5\npress ChestsButton\nwait 0.2\nscreenshot {shot}three_keys.png\n"
+                  "press Chest2\nwait 0.2\nscreenshot {shot}second_opened.png\n"
+                  "press Chest1\npress Chest3\nwait 0.2\nscreenshot {shot}keys_spent.png\n"
+                  "press MoreKeys\nwait 1\nscreenshot {shot}advertisement.png\n"
+                  "wait 2.5\nscreenshot {shot}after_advertisement.png\n"
+                  "press Chest4\npress Chest5\npress Chest6\npress Next\nwait 0.2\npress Claim\nwait 0.2\n"
+                  "press Gift\nwait 1\nscreenshot {shot}gift_waiting.png\n"
+                  "wait 7\nscreenshot {shot}gift_ready.png\nquit\n");
+    }
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(run->ExitCode, 0) << run->Log; }
+
+    std::vector<bool> ChestsPressable(const vanta::Image& shot) const {
+        const Rgb tile = ColourOf(Asset("templates/ui/ChestTile.json"));
+        std::vector<bool> pressable;
+        for (int i = 0; i < 9; ++i) {
+            pressable.push_back(
+                DrawnPressable(shot, GridCell(Screens, {"Chests", "Panel", "Grid"}, i), tile));
+        }
+        return pressable;
+    }
+    bool ButtonPressable(const vanta::Image& shot, const std::string& name) const {
+        return DrawnPressable(shot, UiBox(Screens, {}, {"Chests", "Panel", name}),
+                              ColourOf(Child(Child(Child(Screens, "Chests"), "Panel"), name)));
+    }
+
+    static inline ScreenshotRun* run = nullptr;
+    const nlohmann::json Screens = Asset("templates/ui/MetaScreens.json");
+};
+
+TEST_F(ChestsAndGiftShots, NineChestsOnlyAsManyPressableAsKeysAndOneAdvertisementPerOpening) {
+    const struct {
+        const char* shot;
+        std::vector<bool> chests;
+        bool moreKeys, next;
+    } cases[] = {
+        {"three_keys", {true, true, true, false, false, false, false, false, false}, true, false},
+        // The second tile opened first: two keys left, for the first and the third.
+        {"second_opened", {true, false, true, false, false, false, false, false, false}, true, false},
+        {"keys_spent", {false, false, false, false, false, false, false, false, false}, true, true},
+        // Three keys from the advertisement, which was the one this opening allows.
+        {"after_advertisement", {false, false, false, true, true, true, false, false, false}, false, false},
+    };
+    for (const auto& c : cases) {
+        const vanta::Image shot = run->Shot(c.shot);
+        EXPECT_EQ(ChestsPressable(shot), c.chests) << c.shot;
+        EXPECT_EQ(ButtonPressable(shot, "MoreKeys"), c.moreKeys) << c.shot;
+        EXPECT_EQ(ButtonPressable(shot, "Next"), c.next) << c.shot;
+    }
+
+    // The advertisement's placeholder, nearly opaque, covers the screen while it runs.
+    const vanta::Image advertisement = run->Shot("advertisement");
+    EXPECT_LE(Distance(MostCommon(advertisement, Fraction(0.05f, 0.3f, 0.95f, 0.45f)), {20, 20, 31}), 10);
+    EXPECT_EQ(CountNear(advertisement, UiBox(Screens, {}, {"Chests", "Panel", "Grid"}),
+                        ColourOf(Asset("templates/ui/ChestTile.json")), 4),
+              0)
+        << "a chest shows through";
+}
+
+TEST_F(ChestsAndGiftShots, TheGiftTurnsReadyWhileItsWindowIsOpen) {
+    const auto& notReady = Child(Child(Child(Screens, "GiftWindow"), "Panel"), "NotReady");
+    const Rgb timerColour = FromJson(Component(Child(notReady, "Timer"), "Text")->at("fields").at("color"));
+    const Rgb openColour =
+        ColourOf(Child(Child(Child(Child(Screens, "GiftWindow"), "Panel"), "Ready"), "Open"));
+    const Box timer = UiBox(Screens, {}, {"GiftWindow", "Panel", "NotReady", "Timer"});
+    const Box open = UiBox(Screens, {}, {"GiftWindow", "Panel", "Ready", "Open"});
+
+    const vanta::Image waiting = run->Shot("gift_waiting"), ready = run->Shot("gift_ready");
+    EXPECT_GT(CountNear(waiting, timer, timerColour, 40), 200) << "the countdown";
+    EXPECT_EQ(CountNear(waiting, open, openColour, 4), 0);
+    // No press in between: the window changed by itself.
+    EXPECT_EQ(CountNear(ready, timer, timerColour, 40), 0);
+    EXPECT_GT(CountNear(ready, open, openColour, 4), open.Area() / 2);
+}
+
+// A random purchase with a thousand coins and only the default skin: six skins not owned, so a
+// highlight run of 12 steps of 0.16 s and half a step, 2 s in all, before the skin is won.
+class SkinPurchaseShots : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run = new ScreenshotRun("meta_purchase");
+        run->Seed("CoinsModel", R"({"CoinsCount":1000})");
+        run->Play("wait 0.5\npress SkinsButton\nwait 0.3\npress Buy\nwait 1.9\nscreenshot {shot}running.png\n"
+                  "wait 0.3\nscreenshot {shot}won.png\nwait 1.5\nscreenshot {shot}settled.png\nquit\n");
+    }
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(run->ExitCode, 0) << run->Log; }
+
+    // Tiles of owned skins can be chosen, so they are drawn undimmed.
+    std::set<int> Choosable(const vanta::Image& shot) const {
+        const Rgb inner = ColourOf(Child(Asset("templates/ui/SkinTile.json"), "Inner"));
+        std::set<int> choosable;
+        for (int i = 0; i < SkinCount(); ++i) {
+            if (DrawnPressable(shot, Cell(i), inner)) {
+                choosable.insert(i);
+            }
+        }
+        return choosable;
+    }
+    // The active skin's tile has an outline in the selection colour.
+    std::set<int> Outlined(const vanta::Image& shot) const {
+        const Rgb selection = FromJson(Component(Asset("templates/ui/SkinTile.json"), "SkinsShopElementUI")
+                                           ->at("fields")
+                                           .at("SelectionColor"));
+        std::set<int> outlined;
+        for (int i = 0; i < SkinCount(); ++i) {
+            if (CountNear(shot, Cell(i), selection, 6) > 300) {
+                outlined.insert(i);
+            }
+        }
+        return outlined;
+    }
+    Box Cell(int index) const { return GridCell(Screens, {"SkinsShop", "Panel", "Items"}, index); }
+    static int SkinCount() { return static_cast<int>(SkinIds().size()); }
+    static std::vector<std::string> SkinIds() {
+        const nlohmann::json skins =
+            nlohmann::json::parse(Asset("config.json").at("data").at("skins").at("data").get<std::string>());
+        std::vector<std::string> ids;
+        for (const auto& skin : skins.at("Skins")) {
+            ids.push_back(skin.at("Id"));
+        }
+        return ids;
+    }
+
+    static inline ScreenshotRun* run = nullptr;
+    const nlohmann::json Screens = Asset("templates/ui/MetaScreens.json");
+};
+
+TEST_F(SkinPurchaseShots, TheHighlightRunLastsTwoSecondsThenTheSkinWonIsChosen) {
+    ASSERT_EQ(SkinIds().size(), 7u);
+    ASSERT_EQ(SkinIds().front(), "default") << "the tile of the skin owned at first";
+    // 1.9 s in: still running, nothing won, the default skin still the chosen one.
+    const vanta::Image running = run->Shot("running");
+    EXPECT_EQ(Choosable(running), std::set<int>{0});
+
+    // 2.2 s in: one more skin is owned.
+    const std::set<int> choosable = Choosable(run->Shot("won"));
+    ASSERT_EQ(choosable.size(), 2u);
+    EXPECT_TRUE(choosable.contains(0));
+    const int won = *choosable.rbegin();
+
+    // Once its burst has faded, the outline sits on the skin won alone.
+    EXPECT_EQ(Outlined(running), std::set<int>{0});
+    EXPECT_EQ(Outlined(run->Shot("settled")), std::set<int>{won});
+    EXPECT_EQ(nlohmann::json::parse(run->Stored("SkinsModel")).at("ActiveSkinId"),
+              SkinIds()[static_cast<std::size_t>(won)]);
 }
 
 #ifdef CARVELLA_CHEATS
