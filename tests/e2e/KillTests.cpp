@@ -1,7 +1,7 @@
 // The game killed with SIGKILL at random moments while it plays, over and over on one data
 // directory: after every kill the store opens, every model document reads, and nothing that was
-// flushed before the kill is lost. CARVELLA_KILLS sets how many kills (./dev soak runs hundreds),
-// CARVELLA_KILL_SEED replays a schedule.
+// flushed before the kill is lost, levels won and purchases made alike. CARVELLA_KILLS sets how
+// many kills (./dev soak runs hundreds), CARVELLA_KILL_SEED replays a schedule.
 #include "tests/support/GameProcess.h"
 
 #include "platform/core/ConsoleLog.h"
@@ -18,12 +18,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -100,6 +103,14 @@ protected:
                                      (_dir / "script.txt").string(), "--seconds", "100000"},
             _dir);
     }
+    // A run that ends with its script, nobody playing the race.
+    std::unique_ptr<GameProcess> StartScript(const std::filesystem::path& script) const {
+        return std::make_unique<GameProcess>(std::vector<std::string>{"--headless", "--screen", "216x384",
+                                                                      "--data-dir", Data(), "--script",
+                                                                      script.string()},
+                                             _dir);
+    }
+    std::filesystem::path Dir() const { return _dir; }
 
     // Kills the game and checks what the next start finds.
     void KillAndCheck(GameProcess& game) {
@@ -180,6 +191,120 @@ TEST_F(KillTest, EveryRestartFindsTheStoreWholeAndNothingFlushedLost) {
     std::cout << kills << " kills survived; a level took " << level.count() << " ms; " << Level
               << " levels won and kept; " << BeyondWitness
               << " kills fell between a level's flush and its log line\n";
+}
+
+// The meta-game's grants, each made by the script and followed by a screenshot line that logs
+// "script:N: screenshot NAME...": once the log shows it, the grant was stored before the kill.
+struct MetaGrant {
+    const char* Name;
+    std::function<bool(const nlohmann::json& store)> Granted;
+};
+
+nlohmann::json Document(const nlohmann::json& store, const char* key) {
+    return store.contains(key) ? nlohmann::json::parse(store[key].get<std::string>(), nullptr, false)
+                               : nlohmann::json();
+}
+
+const MetaGrant MetaGrants[] = {
+    {"skin",
+     [](const nlohmann::json& store) {
+         const auto skins = Document(store, "SkinsModel");
+         return skins.value("RandomOpenCount", 0) == 1 && skins["OwnedSkinIds"].size() == 2;
+     }},
+    {"chests",
+     [](const nlohmann::json& store) {
+         const auto chests = Document(store, "ChestsModel");
+         return chests.value("OpenedChestsCount", 0) == 3 && chests.value("KeysCount", -1) == 0;
+     }},
+    {"gift",
+     [](const nlohmann::json& store) {
+         return Document(store, "PeriodicGiftModel").value("NextGiftBoxId", "") == "tenMinutes";
+     }},
+};
+
+// Each run starts from these: coins for a skin, keys for three chests, the first gift ready.
+const std::pair<const char*, const char*> MetaStart[] = {
+    {"CoinsModel", R"({"CoinsCount":1000})"},
+    {"SkinsModel", R"({"OwnedSkinIds":["default"],"ActiveSkinId":"default","RandomOpenCount":0})"},
+    {"ChestsModel", R"({"KeysCount":3,"OpenedChestsCount":0})"},
+    {"PeriodicGiftModel", R"({"LastGiftCollectTime":"2020-01-01T00:00:00Z","NextGiftBoxId":"minute"})"},
+};
+
+TEST_F(KillTest, EveryPurchaseStoredBeforeAKillIsStillThereAfter) {
+    const int kills = FromEnvironment("CARVELLA_KILLS", 12);
+    const unsigned seed = static_cast<unsigned>(FromEnvironment("CARVELLA_KILL_SEED", 20261225));
+    const auto shot = [&](const char* name) { return (Dir() / (std::string(name) + ".png")).string(); };
+    const std::filesystem::path script = Dir() / "meta.txt";
+    // Each grant is followed by its marker and a pause that stores nothing else, so a grant
+    // left unflushed would be lost to a kill in that pause.
+    std::ofstream(script) << "wait 0.3\n"
+                             "press SkinsButton\npress Buy\nwait 2.5\n"
+                          << "screenshot " << shot("skin") << "\nwait 2\n"
+                          << "press Cameras/Intro/MetaScreens/SkinsShop/Panel/Close\n"
+                             "press ChestsButton\npress Chest1\npress Chest2\npress Chest3\nwait 0.1\n"
+                          << "screenshot " << shot("chests") << "\nwait 2\n"
+                          << "press Next\nwait 0.1\npress Claim\n"
+                             "press Gift\npress Open\nwait 1.2\npress Collect\nwait 0.1\n"
+                          << "screenshot " << shot("gift") << "\nwait 2\n";
+    const auto restart = [&] {
+        auto store = vanta::KeyValueStore::Open(Data());
+        for (const auto& [key, document] : MetaStart) {
+            store->SetString(key, document);
+        }
+        store->Flush();
+    };
+    const auto witnessed = [&](const std::string& log, const MetaGrant& grant) {
+        return log.find(": screenshot " + shot(grant.Name)) != std::string::npos;
+    };
+
+    // The first run plays the whole script: every grant is witnessed and stored, and its length
+    // bounds the kill moments.
+    restart();
+    const auto started = std::chrono::steady_clock::now();
+    auto first = StartScript(script);
+    ASSERT_EQ(first->WaitFor(std::chrono::seconds(60)), 0) << first->Err();
+    const auto length =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const nlohmann::json whole = OpenStore();
+    for (const MetaGrant& grant : MetaGrants) {
+        ASSERT_TRUE(witnessed(first->Err(), grant)) << grant.Name << "\n" << first->Err();
+        ASSERT_TRUE(grant.Granted(whole)) << grant.Name << ": " << whole.dump();
+    }
+
+    // One kill in each of `kills` equal slices of the run, at a random moment of its slice.
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> within(0, 1);
+    std::map<std::string, int> kept;
+    for (int kill = 0; kill < kills && !HasFatalFailure(); ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill + 1) + " of " + std::to_string(kills) + ", seed " +
+                     std::to_string(seed));
+        restart();
+        auto game = StartScript(script);
+        std::this_thread::sleep_for(length * (kill + within(random)) / kills);
+        if (!game->Kill()) {
+            continue; // the script ended first: nothing to check that the first run did not
+        }
+        const std::string log = game->Err();
+        ASSERT_EQ(log.find("[Error]"), std::string::npos) << log;
+        const nlohmann::json after = OpenStore();
+        for (const char* key : ModelKeys) {
+            if (after.contains(key)) {
+                ASSERT_TRUE(Document(after, key).is_object()) << key << ": " << after[key];
+            }
+        }
+        for (const MetaGrant& grant : MetaGrants) {
+            if (witnessed(log, grant)) {
+                ASSERT_TRUE(grant.Granted(after))
+                    << grant.Name << " was granted and is gone: " << after.dump() << "\nrun log:\n"
+                    << log;
+                ++kept[grant.Name];
+            }
+        }
+    }
+    EXPECT_GE(kept["skin"], 1) << "no kill fell after a purchase; the moments miss the grants";
+    std::cout << kills << " kills during purchases; the script took " << length.count()
+              << " ms; kept after a kill: " << kept["skin"] << " skins, " << kept["chests"]
+              << " chest openings, " << kept["gift"] << " gifts\n";
 }
 
 } // namespace
