@@ -11,6 +11,7 @@
 #include "platform/net/WebRequestDriver.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RawSocket.h"
 
 #include <gmock/gmock.h>
@@ -186,14 +187,34 @@ protected:
         return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
     }
 
+    // The lines logged with this start, each as "Kind: message".
     std::vector<std::string> ProblemsStartingWith(const std::string& prefix) const {
         std::vector<std::string> found;
-        for (const auto& line : Problems) {
+        for (const auto& line : _kinded) {
             if (line.rfind(prefix, 0) == 0) {
                 found.push_back(line);
             }
         }
         return found;
+    }
+    void ClearProblems() {
+        Problems.clear();
+        _kinded.clear();
+    }
+
+    // The longest gap between frames when no request is under way, over as many frames as a
+    // short refresh takes: what each fault's gap compares with.
+    std::chrono::milliseconds IdleGap() {
+        auto last = Clock::now();
+        auto longest = Clock::duration::zero();
+        for (int frame = 0; frame < 200; ++frame) {
+            Engine->Frame();
+            const auto now = Clock::now();
+            longest = std::max(longest, now - last);
+            last = now;
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
     }
 
     std::shared_ptr<vanta::DiContainer> Scope;
@@ -203,6 +224,8 @@ private:
     vanta::WebRequestDriver _driver;
     vanta::ScopedWebRequestDriver _driverScope;
     std::unique_ptr<vanta::Settings> _settings;
+    std::vector<std::string> _kinded;
+    vanta::testing::LogCapture _kindedCapture{vanta::testing::LogCapture::WithKindInto(_kinded)};
 };
 
 // A frame on the null front takes well under a millisecond; a transfer that blocked the loop
@@ -212,7 +235,7 @@ constexpr auto FrameGapBound = 250ms;
 struct Fault {
     const char* Name;
     FaultServer::Behaviour Behaviour;
-    // The start of the problem line it must log ("Update configs failed reason:DataProcessingError").
+    // The problem line it must log, with its kind ("Warning: Update configs failed reason:...").
     std::string Logged;
 };
 
@@ -225,8 +248,9 @@ std::vector<Fault> RefusedFaults() {
     for (auto& [name, record] : emptyRecords["data"].items()) {
         record["data"] = name == "common" ? "" : "{}";
     }
-    const std::string failed = "Update configs failed reason:";
-    const std::string malformed = "Config parcing from request failed error:";
+    // A failed download is a warning, a refused document an error.
+    const std::string failed = "Warning: Update configs failed reason:";
+    const std::string malformed = "Error: Config parcing from request failed error:";
     return {
         {"answers 500",
          [](int c, auto&) { FaultServer::Send(c, Answer("500 Internal Server Error", "oops")); },
@@ -261,6 +285,8 @@ std::vector<Fault> RefusedFaults() {
 }
 
 TEST_F(NetworkFaultTest, ARefusedOrFailedDownloadChangesNothingAndTheFramesKeepComing) {
+    StartLobby(vanta::testing::RawSocket(false).Url());
+    std::cout << "frame gap, baseline without a request: " << IdleGap().count() << " ms\n";
     for (const Fault& fault : RefusedFaults()) {
         SCOPED_TRACE(fault.Name);
         FaultServer server(fault.Behaviour);
@@ -274,7 +300,7 @@ TEST_F(NetworkFaultTest, ARefusedOrFailedDownloadChangesNothingAndTheFramesKeepC
         EXPECT_THAT(ProblemsStartingWith(fault.Logged), ::testing::SizeIs(1))
             << ::testing::PrintToString(Problems);
         std::cout << "frame gap, " << fault.Name << ": " << gap.count() << " ms\n";
-        Problems.clear();
+        ClearProblems();
     }
 }
 
@@ -287,7 +313,8 @@ TEST_F(NetworkFaultTest, ARefusedConnectionFailsAtOnce) {
     EXPECT_FALSE(Refreshing());
     EXPECT_LT(gap, FrameGapBound);
     EXPECT_EQ(Service->GameConfigs.PlayerSpeed, StoredSpeed);
-    EXPECT_THAT(ProblemsStartingWith("Update configs failed reason:ConnectionError"), ::testing::SizeIs(1));
+    EXPECT_THAT(ProblemsStartingWith("Warning: Update configs failed reason:ConnectionError"),
+                ::testing::SizeIs(1));
     std::cout << "frame gap, refuses: " << gap.count() << " ms\n";
 }
 
@@ -306,7 +333,7 @@ TEST_F(NetworkFaultTest, AServerThatNeverAnswersLeavesTheGameRunning) {
     server.reset();
     EXPECT_TRUE(RunUntil([&] { return !Refreshing(); }, 60));
     EXPECT_EQ(Service->GameConfigs.PlayerSpeed, StoredSpeed);
-    EXPECT_THAT(ProblemsStartingWith("Update configs failed reason:"), ::testing::SizeIs(1));
+    EXPECT_THAT(ProblemsStartingWith("Warning: Update configs failed reason:"), ::testing::SizeIs(1));
 }
 
 TEST_F(NetworkFaultTest, ADocumentDrippingInSlowlyArrivesWithoutHoldingAFrame) {
