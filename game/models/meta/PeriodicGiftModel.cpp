@@ -9,24 +9,6 @@
 
 #include <cmath>
 
-namespace {
-
-// A stored time read back as UTC (a "Z" suffix) or without offset is still the moment the player
-// saw: compare in local time, as DateTime compares ticks whatever their kind.
-vanta::DateTime AsLocal(vanta::DateTime time) {
-    switch (time.Kind()) {
-    case vanta::DateTimeKind::Utc:
-        return time.ToLocalTime();
-    case vanta::DateTimeKind::Unspecified:
-        return vanta::DateTime::SpecifyKind(time, vanta::DateTimeKind::Local);
-    case vanta::DateTimeKind::Local:
-        break;
-    }
-    return time;
-}
-
-} // namespace
-
 PeriodicGiftModel::PeriodicGiftModel(std::shared_ptr<RemoteConfigsService> remoteConfigsService,
                                      std::shared_ptr<CoinsModel> coinsModel,
                                      std::shared_ptr<SkinsModel> skinsModel)
@@ -49,21 +31,23 @@ vanta::DateTime PeriodicGiftModel::ReadyMoment() const {
         throw vanta::NullReferenceError("No gift box " + *NextGiftBoxId + " in the gift configuration");
     }
     const double milliseconds = std::round(static_cast<double>(box->TimePeriodSeconds) * 1000.0);
-    return AsLocal(LastGiftCollectTime).AddMilliseconds(milliseconds);
+    // Counted in UTC, so that a wait over a change of summer time lasts its seconds. A stored
+    // time without an offset counts as local, as it was written.
+    return LastGiftCollectTime.ToUniversalTime().AddMilliseconds(milliseconds);
 }
 
 bool PeriodicGiftModel::GiftReady() const {
     if (!NextGiftBoxId) {
         return false;
     }
-    return ReadyMoment() <= vanta::DateTime::Now();
+    return ReadyMoment() <= vanta::DateTime::UtcNow();
 }
 
 vanta::TimeSpan PeriodicGiftModel::TimeLeft() const {
     if (!NextGiftBoxId) {
         return vanta::TimeSpan::Zero();
     }
-    return ReadyMoment() - vanta::DateTime::Now();
+    return ReadyMoment() - vanta::DateTime::UtcNow();
 }
 
 std::string PeriodicGiftModel::TimeLeftPretty() const {

@@ -13,7 +13,8 @@ class RemoteConfigsService;
 class SkinsModel;
 
 // The chain of gift boxes: each box is ready its configured period after the previous one was
-// collected (the first, after the first start). Times are the device's local clock.
+// collected (the first, after the first start). Times are stored in the device's local time; a wait
+// lasts its seconds over a change of summer time.
 class PeriodicGiftModel final : public MappedModel<PeriodicGiftModel> {
 public:
     PeriodicGiftModel(std::shared_ptr<RemoteConfigsService> remoteConfigsService,

@@ -318,6 +318,31 @@ TEST_F(MetaModelsTest, StoredGiftTimeIsReadInAnyZone) {
               R"({"LastGiftCollectTime":"2026-03-04T18:05:09.1234567+03:00","NextGiftBoxId":"B"})");
 }
 
+TEST_F(MetaModelsTest, AWaitOverAChangeOfSummerTimeLastsItsSeconds) {
+    // Central European time: clocks go forward at 02:00 on 29 March and back at 03:00 on
+    // 25 October 2026. A box of three hours waits three hours of real time over either change.
+    vanta::testing::ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    Configs()->PeriodicGiftConfig.GiftBoxs.push_back(Box("C", 3 * 3600, 0));
+    const struct {
+        const char* collected;
+        vanta::DateTime halfWay;
+    } cases[] = {
+        {"2026-03-29T01:30:00+01:00", vanta::DateTime(2026, 3, 29, 2, 0, 0, 0, vanta::DateTimeKind::Utc)},
+        {"2026-10-25T01:30:00+02:00", vanta::DateTime(2026, 10, 25, 1, 0, 0, 0, vanta::DateTimeKind::Utc)},
+    };
+    for (const auto& c : cases) {
+        Store->SetString("PeriodicGiftModel", std::string(R"({"LastGiftCollectTime":")") + c.collected +
+                                                  R"(","NextGiftBoxId":"C"})");
+        auto gift = NewRoot()->Resolve<PeriodicGiftModel>();
+        Clock.Set(c.halfWay);
+        EXPECT_EQ(gift->TimeLeftPretty(), "1:30:00") << c.collected;
+        EXPECT_FALSE(gift->GiftReady()) << c.collected;
+        Clock.Advance(vanta::TimeSpan::FromSeconds(90 * 60));
+        EXPECT_TRUE(gift->GiftReady()) << c.collected;
+        EXPECT_EQ(gift->TimeLeftPretty(), "0:00") << c.collected;
+    }
+}
+
 TEST_F(MetaModelsTest, GiftOfAnUnknownBoxFailsWithoutChange) {
     Store->SetString("PeriodicGiftModel",
                      R"({"LastGiftCollectTime":"2026-03-04T15:04:09Z","NextGiftBoxId":"gone"})");
