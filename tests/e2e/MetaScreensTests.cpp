@@ -2,6 +2,8 @@
 // would, over the real scenes, templates and configuration, with the simulated advertisements.
 #include "GameFixture.h"
 
+#include "game/composition/DIService.h"
+#include "game/composition/ObjectsFactory.h"
 #include "game/models/CoinsModel.h"
 #include "game/models/meta/ChestsModel.h"
 #include "game/models/meta/PeriodicGiftModel.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/RemoteConfigsService.h"
 #include "ui/screens/ChestInChestsUI.h"
 #include "ui/screens/OpenChestsUI.h"
 #include "ui/screens/SkinsShopElementUI.h"
@@ -97,6 +100,9 @@ protected:
     }
     int Coins() { return StoredField("CoinsModel", "CoinsCount").get<int>(); }
     bool Waiting() { return Find<GameSceneLogic>()->WaitingForStart(); }
+    template <typename T> std::shared_ptr<T> Service() {
+        return Find<DIService>()->ObjectsFactory()->CreateNewInstance<T>(nullptr);
+    }
 
     std::vector<ChestInChestsUI*> ChestTiles() {
         std::vector<ChestInChestsUI*> tiles;
@@ -306,6 +312,41 @@ TEST_F(MetaScreensTest, BuyButtonFollowsThePriceTheBalanceAndTheProgressionsEnd)
         Press(At(StartUI, "SkinsButton"));
         EXPECT_EQ(TextOf(At(ScreensUI, "SkinsShop/Panel/Buy/Price/Amount")), c.price) << c.skins;
         EXPECT_EQ(Pressable(At(ScreensUI, "SkinsShop/Panel/Buy")), c.enabled) << c.coins << c.skins;
+    }
+}
+
+TEST_F(MetaScreensTest, BuyButtonStaysAsItWasWhenTheBalanceRisesUntilASkinIsChosen) {
+    StartWith({{"CoinsModel", R"({"CoinsCount":199})"}});
+    Press(At(StartUI, "SkinsButton"));
+    const std::string buy = At(ScreensUI, "SkinsShop/Panel/Buy");
+    EXPECT_FALSE(Pressable(buy));
+    Service<CoinsModel>()->AddCoins(1);
+    Engine->Frame();
+    EXPECT_FALSE(Pressable(buy)) << "the shop does not follow the balance while open";
+    Press(At(ScreensUI, "SkinsShop/Panel/Items/Skin_default"));
+    EXPECT_TRUE(Pressable(buy));
+}
+
+TEST_F(MetaScreensTest, TheExtraKeysOfferLastsAsManyAdvertisementsAsConfigured) {
+    const struct {
+        int allowance;
+        std::vector<bool> pressableAfterEach;
+    } cases[] = {{2, {true, false}}, {1, {false}}, {0, {true, true, true}}, {-1, {true, true}}};
+    for (const auto& c : cases) {
+        StartWith({{"ChestsModel", R"({"KeysCount":0,"OpenedChestsCount":0})"}},
+                  {vanta::TimeSpan::Zero(), true});
+        Service<RemoteConfigsService>()->ChestsConfig.CountShowAdPerOneChestsWindow = c.allowance;
+        Press(At(StartUI, "ChestsButton"));
+        const std::string moreKeys = At(ScreensUI, "Chests/Panel/MoreKeys");
+        std::vector<bool> pressable;
+        for (std::size_t i = 0; i < c.pressableAfterEach.size(); ++i) {
+            Press(moreKeys);
+            RunSeconds(0.1f);
+            pressable.push_back(Pressable(moreKeys));
+        }
+        EXPECT_EQ(pressable, c.pressableAfterEach) << c.allowance;
+        EXPECT_EQ(StoredField("ChestsModel", "KeysCount"), 3 * static_cast<int>(pressable.size()))
+            << c.allowance;
     }
 }
 
