@@ -1,5 +1,6 @@
 // The built game run headless, as a player would drive it through a script or the autopilot;
 // checked through its console log and what it stored.
+#include "platform/store/KeyValueStore.h"
 #include "tests/support/RunGame.h"
 
 #include <nlohmann/json.hpp>
@@ -138,12 +139,19 @@ TEST_F(GameFlowTest, TheAutopilotPlaysLevelAfterLevel) {
 
 } // namespace
 
-// Killed outright just after the last press, the game has stored what the presses granted, and
+// Killed outright just after the last grant, the game has stored what the presses granted, and
 // a restart reads it back.
 TEST_F(GameFlowTest, GrantsSurviveAKillRightAfterThePress) {
+    {
+        auto store = vanta::KeyValueStore::Open(Data());
+        store->SetString("CoinsModel", R"({"CoinsCount":1000})");
+        store->Flush();
+    }
+    // The random purchase, last, pays and grants its skin when its two-second highlight run ends.
     std::ofstream(Script())
         << "wait 0.5\npress ChestsButton\npress MoreKeys\nwait 3.5\npress Chest1\npress Chest2\n"
-           "wait 61\npress Gift\npress Open\nwait 1.5\npress Collect\nwait 100000\n";
+           "wait 61\npress Gift\npress Open\nwait 1.5\npress Collect\n"
+           "press SkinsButton\npress Buy\nwait 100000\n";
     const std::string binary = carvellatest::Executable(), data = Data(), script = Script().string();
     const pid_t game = fork();
     ASSERT_GE(game, 0);
@@ -159,34 +167,36 @@ TEST_F(GameFlowTest, GrantsSurviveAKillRightAfterThePress) {
         return stored.contains(key) ? nlohmann::json::parse(stored.at(key).get<std::string>())
                                     : nlohmann::json();
     };
-    // The game runs on after the collect press: it is killed as soon as the store shows it.
-    bool collected = false;
-    for (int poll = 0; poll < 600 && !collected; ++poll) {
+    // The game runs on after the purchase: it is killed as soon as the store shows it.
+    bool bought = false;
+    for (int poll = 0; poll < 600 && !bought; ++poll) {
         // While the game creates its store, a listing may fail or come back empty.
         const nlohmann::json listed =
             nlohmann::json::parse(Run("prefs --data-dir '" + Data() + "'").Out, nullptr, false);
-        const nlohmann::json gift =
-            listed.is_object() ? document(listed, "PeriodicGiftModel") : nlohmann::json();
-        collected = gift.is_object() && gift.at("NextGiftBoxId") == "tenMinutes";
-        if (!collected) {
+        const nlohmann::json skins = listed.is_object() ? document(listed, "SkinsModel") : nlohmann::json();
+        bought = skins.is_object() && skins.at("RandomOpenCount") == 1;
+        if (!bought) {
             ::usleep(100 * 1000);
         }
     }
     ::kill(game, SIGKILL);
     int status = 0;
     ::waitpid(game, &status, 0);
-    ASSERT_TRUE(collected) << "the gift was never collected";
+    ASSERT_TRUE(bought) << "the skin was never bought";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     // What the killed game left in its log is listed before any restart.
-    EXPECT_EQ(document(Prefs(), "PeriodicGiftModel").at("NextGiftBoxId"), "tenMinutes");
+    const nlohmann::json skins = document(Prefs(), "SkinsModel");
+    EXPECT_EQ(skins.at("OwnedSkinIds").size(), 2u);
+    EXPECT_EQ(skins.at("ActiveSkinId"), skins.at("OwnedSkinIds").at(1));
 
     ASSERT_EQ(Play("quit\n").ExitCode, 0);
     const nlohmann::json stored = Prefs();
     EXPECT_EQ(document(stored, "ChestsModel"),
               nlohmann::json::parse(R"({"KeysCount":1,"OpenedChestsCount":2})"));
-    // Two chests of 20 to 60 coins and the first gift's 50.
+    // A thousand, two chests of 20 to 60 coins and the first gift's 50, less the first price.
     const int coins = document(stored, "CoinsModel").at("CoinsCount").get<int>();
-    EXPECT_GE(coins, 2 * 20 + 50);
-    EXPECT_LE(coins, 2 * 60 + 50);
+    EXPECT_GE(coins, 1000 + 2 * 20 + 50 - 200);
+    EXPECT_LE(coins, 1000 + 2 * 60 + 50 - 200);
     EXPECT_EQ(document(stored, "PeriodicGiftModel").at("NextGiftBoxId"), "tenMinutes");
+    EXPECT_EQ(document(stored, "SkinsModel"), skins);
 }
