@@ -22,6 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
+using namespace std::string_literals;
 
 class CollectorTest : public ::testing::Test {
 protected:
@@ -58,9 +59,9 @@ protected:
         }
         return requests;
     }
-    // The statistics events by type, each the single object of its post.
-    std::map<std::string, nlohmann::ordered_json> Events(std::vector<std::string>* bodies = nullptr) const {
-        std::map<std::string, nlohmann::ordered_json> events;
+    // The body of each statistics post by its event's type; each post holds a single event.
+    std::map<std::string, std::string> Bodies() const {
+        std::map<std::string, std::string> bodies;
         for (const auto& request : Recorded()) {
             if (request.at("path") != "/event") {
                 continue;
@@ -70,12 +71,9 @@ protected:
             const std::string body = request.at("body");
             const auto posted = nlohmann::ordered_json::parse(body);
             EXPECT_EQ(posted.size(), 1u);
-            events[posted[0].at("type")] = posted[0];
-            if (bodies) {
-                bodies->push_back(body);
-            }
+            EXPECT_TRUE(bodies.emplace(posted[0].at("type"), body).second) << "sent twice: " << body;
         }
-        return events;
+        return bodies;
     }
     nlohmann::json Prefs() const {
         return nlohmann::json::parse(
@@ -100,6 +98,17 @@ private:
 // Enough frames for the loopback requests to go out before the script ends the run.
 constexpr const char* LetRequestsGo = "wait 30\n";
 
+// What every statistics event ends with: the sender's mark, the analytics manager's fields and
+// the game's common parameters, in their order. Every headless run starts its clock at 1767268800.
+std::string CommonParameters(const std::string& uid, int visits) {
+    return R"("user_status/pd8":"online","project":"Daxcarvella","version/pd16":")" CARVELLA_VERSION_TEXT
+           R"(","env/pd32":"Unknown","uid":")" +
+           uid +
+           R"(","advertising_id/s":"empty","payer/pd8":"0","cash_paid/m1":"0.0","regdate":"1767268800",)"
+           R"("visits":)" +
+           std::to_string(visits) + R"(,"last_played_level_name/pd16":"0","last_played_level_id/ui32":0}])";
+}
+
 TEST_F(CollectorTest, AFirstStartRegistersAndASecondStartReportsThePausedSession) {
     const auto first =
         Play(std::string(
@@ -109,22 +118,17 @@ TEST_F(CollectorTest, AFirstStartRegistersAndASecondStartReportsThePausedSession
     const std::string uid = DeviceId();
     ASSERT_FALSE(uid.empty());
 
-    std::vector<std::string> bodies;
-    auto events = Events(&bodies);
-    EXPECT_EQ(events.size(), 3u);
-    EXPECT_THAT(bodies,
-                ::testing::Contains(
-                    R"([{"type":"registration","v":"2","user_status/pd8":"online","project":"Daxcarvella",)"
-                    R"("version/pd16":")" CARVELLA_VERSION_TEXT R"(","env/pd32":"Unknown","uid":")" +
-                    uid +
-                    R"(","advertising_id/s":"empty","payer/pd8":"0","cash_paid/m1":"0.0",)"
-                    R"("regdate":"1767268800","visits":1,"last_played_level_name/pd16":"0",)"
-                    R"("last_played_level_id/ui32":0}])"));
-    EXPECT_EQ(events["session_end"].at("session_id/ui64"), 0);
-    EXPECT_EQ(events["session_end"].at("session_duration/ui64"), 0);
-    EXPECT_EQ(events["session_end"].at("visits"), 0);
-    EXPECT_EQ(events["session_start"].at("session_id/ui64"), 1);
-    EXPECT_EQ(events["session_start"].at("visits"), 1);
+    EXPECT_THAT(
+        Bodies(),
+        UnorderedElementsAre(
+            std::pair{"session_end"s, R"([{"type":"session_end","v":"2","session_id/ui64":0,)"
+                                      R"("session_duration/ui64":0,)" +
+                                          CommonParameters(uid, 0)},
+            std::pair{"session_start"s,
+                      R"([{"type":"session_start","v":"2","last_visit/datetime":"1767268800",)"
+                      R"("session_id/ui64":1,)" +
+                          CommonParameters(uid, 1)},
+            std::pair{"registration"s, R"([{"type":"registration","v":"2",)" + CommonParameters(uid, 1)}));
 
     // The agreement page has no address in these settings: that error went to the remote log service.
     std::vector<nlohmann::ordered_json> logs;
@@ -134,16 +138,19 @@ TEST_F(CollectorTest, AFirstStartRegistersAndASecondStartReportsThePausedSession
         }
     }
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_THAT(std::string(logs[0].at("path")),
-                StartsWith("/addlog?v=2&project=Daxcarvella&type=Endpoint%20"));
-    EXPECT_THAT(std::string(logs[0].at("path")), ::testing::EndsWith("&uid=" + uid));
-    EXPECT_THAT(std::string(logs[0].at("body")),
-                StartsWith("{\"build\": \"" CARVELLA_VERSION_TEXT
-                           "\",\n\"platform\": \"Linux\",\n\"logtype\": "
-                           "\"Error\"\n}\n\nEndpoint 'publisher_site' is not configured\n"));
+    EXPECT_EQ(logs[0].at("method"), "POST");
+    EXPECT_EQ(logs[0].at("path"),
+              "/addlog?v=2&project=Daxcarvella&type=Endpoint%20%27publisher_site%27%20is%20"
+              "not%20configured&uid=" +
+                  uid);
+    EXPECT_EQ(logs[0].at("headers").at("Content-Type"), "text/plain");
+    EXPECT_EQ(logs[0].at("body"),
+              "{\"build\": \"" CARVELLA_VERSION_TEXT "\",\n\"platform\": \"Linux\",\n"
+              "\"logtype\": \"Error\"\n}\n\nEndpoint 'publisher_site' is not configured\n");
 
     auto prefs = Prefs();
     EXPECT_EQ(prefs.at("SessionIdKey"), 1);
+    EXPECT_EQ(prefs.at("LastVisitStarted"), "1767268800");
     EXPECT_EQ(prefs.at("RegDateKey"), "1767268800");
     EXPECT_EQ(prefs.at("LastPaused"), "1767268801");
     EXPECT_EQ(prefs.at("AppId"), uid);
@@ -153,17 +160,22 @@ TEST_F(CollectorTest, AFirstStartRegistersAndASecondStartReportsThePausedSession
     ForgetRecorded();
     const auto second = Play(LetRequestsGo);
     ASSERT_EQ(second.ExitCode, 0) << second.Err;
-    events = Events();
-    EXPECT_EQ(events.size(), 2u);
-    EXPECT_FALSE(events.contains("registration"));
-    EXPECT_EQ(events["session_end"].at("session_id/ui64"), 1);
-    EXPECT_EQ(events["session_end"].at("session_duration/ui64"), 1);
-    EXPECT_EQ(events["session_start"].at("session_id/ui64"), 2);
-    EXPECT_EQ(events["session_start"].at("last_visit/datetime"), "1767268801");
-    EXPECT_EQ(events["session_start"].at("regdate"), "1767268800");
+    EXPECT_THAT(Bodies(),
+                UnorderedElementsAre(
+                    std::pair{"session_end"s, R"([{"type":"session_end","v":"2","session_id/ui64":1,)"
+                                              R"("session_duration/ui64":1,)" +
+                                                  CommonParameters(uid, 1)},
+                    std::pair{"session_start"s,
+                              R"([{"type":"session_start","v":"2","last_visit/datetime":"1767268801",)"
+                              R"("session_id/ui64":2,)" +
+                                  CommonParameters(uid, 2)}));
     prefs = Prefs();
     EXPECT_EQ(prefs.at("SessionIdKey"), 2);
+    EXPECT_EQ(prefs.at("LastVisitStarted"), "1767268800");
+    EXPECT_EQ(prefs.at("RegDateKey"), "1767268800");
+    EXPECT_EQ(prefs.at("AppId"), uid);
     EXPECT_FALSE(prefs.contains("LastPaused"));
+    EXPECT_FALSE(prefs.contains("notsendedevents"));
 }
 
 TEST_F(CollectorTest, WithoutEndpointsTheGameRunsOfflineAndStoresNoEvents) {
@@ -289,7 +301,7 @@ TEST_F(CollectorTest, ADamagedReportIsMovedAsideWithALogLineNotSentAndTheGamePla
                           "crash-000000000001-1.crash.damaged, not sent."));
     EXPECT_TRUE(std::filesystem::exists(Data() + "/crashes/crash-000000000001-1.crash.damaged"));
     EXPECT_TRUE(CrashPosts(Recorded()).empty());
-    EXPECT_FALSE(Events().empty()) << "the game went on to start its session";
+    EXPECT_FALSE(Bodies().empty()) << "the game went on to start its session";
 }
 
 } // namespace
