@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 // Counts sessions across starts and pauses. A session begins at every start and at every resume
 // after a pause of more than 90 seconds; the end of the one before is reported first.
@@ -32,10 +31,6 @@ public:
 
     int SessionId() const { return _sessionId; }
     vanta::DateTime LastVisit() const { return _lastVisit; }
-
-    // A stored time: decimal Unix seconds; nothing when absent or not a whole number.
-    static std::optional<vanta::DateTime> ReadTime(const std::string& key);
-    static void WriteTime(const std::string& key, const vanta::DateTime& time);
 
 private:
     PrevSessionEnd _prevSessionEnd;

@@ -7,6 +7,7 @@
 #include "sdk/analytics/AnalyticsExceptions.h"
 #include "sdk/tasks/ZeloTaskAwaiter.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
+#include "services/StoredValues.h"
 
 using namespace korvane::tessel;
 using analyticssystem::AnalyticsConstants;
@@ -37,12 +38,12 @@ StatService::StatService(std::shared_ptr<ApplicationUpdatedService> applicationU
             [this](analyticssystem::IAnalyticsEvent& event) { AddCommonParameters(event); }},
         vexilService->Vexil, globalToken, std::move(senderOptions));
 
-    const std::optional<vanta::DateTime> storedRegDate = SessionWatcher::ReadTime(RegDateKey);
-    // A stored value that is not a time counts as none, so the device registers again.
+    // A stored value that is not a time is kept aside and counts as none: the device registers again.
+    const std::optional<vanta::DateTime> storedRegDate = StoredValues::ReadTime(RegDateKey);
     const bool firstStart = !storedRegDate;
     if (firstStart) {
         _regDate = vanta::DateTime::UtcNow();
-        SessionWatcher::WriteTime(RegDateKey, _regDate);
+        StoredValues::WriteTime(RegDateKey, _regDate);
         vanta::Prefs::Save();
     } else {
         _regDate = *storedRegDate;

@@ -9,6 +9,7 @@ namespace {
 
 using vanta::DateTime;
 using vanta::TimeSpan;
+using namespace std::string_literals;
 
 const DateTime Start(2026, 3, 1, 10, 0, 0, 0, vanta::DateTimeKind::Utc);
 
@@ -35,6 +36,13 @@ protected:
                 Reports.push_back("start " + std::to_string(id) + " last visit " + Unix(lastVisit));
             },
             updated);
+    }
+    void Put(const std::string& key, const vanta::StoredValue& value) {
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            Store->SetString(key, *text);
+        } else {
+            Store->SetInt(key, std::get<std::int64_t>(value));
+        }
     }
     void After(double seconds) { Clock.Advance(TimeSpan::FromSeconds(seconds)); }
     static std::string At(double seconds) { return Unix(Start + TimeSpan::FromSeconds(seconds)); }
@@ -109,27 +117,80 @@ TEST_F(SessionWatcherTest, ANewVersionCountsSessionsAfresh) {
 }
 
 // The two keys are written together, so only a damaged store has one without the other; a
-// clock set back makes the stored start lie in the future.
+// clock set back makes the stored start lie in the future. Whatever cannot be read is kept aside.
 TEST_F(SessionWatcherTest, AnUnknownOrFutureSessionStartGivesANewSessionOfNoLength) {
+    const std::string endOfSeven = "end 7 at " + At(0) + " lasted 0",
+                      startOfEight = "start 8 last visit " + At(0);
     const struct {
         const char* Name;
-        std::optional<std::string> StoredStart;
-    } cases[] = {{"missing", std::nullopt}, {"text", "soon"}, {"fraction", "1.5"}, {"future", At(3600)}};
+        vanta::StoredValue SessionId;
+        std::optional<vanta::StoredValue> Start, Pause;
+        std::vector<std::string> Reports;
+        std::optional<std::pair<std::string, std::string>> KeptAside;
+    } cases[] = {
+        {"start missing", 7, std::nullopt, std::nullopt, {endOfSeven, startOfEight}, std::nullopt},
+        {"start text",
+         7,
+         "soon",
+         std::nullopt,
+         {endOfSeven, startOfEight},
+         std::pair{"LastVisitStarted"s, "soon"s}},
+        {"start fraction",
+         7,
+         "1.5",
+         std::nullopt,
+         {endOfSeven, startOfEight},
+         std::pair{"LastVisitStarted"s, "1.5"s}},
+        {"start an integer",
+         7,
+         std::int64_t{5},
+         std::nullopt,
+         {endOfSeven, startOfEight},
+         std::pair{"LastVisitStarted"s, "5"s}},
+        {"start in the future", 7, At(3600), std::nullopt, {endOfSeven, startOfEight}, std::nullopt},
+        {"pause text",
+         7,
+         At(-60),
+         "later",
+         {"end 7 at " + At(0) + " lasted 60", startOfEight},
+         std::pair{"LastPaused"s, "later"s}},
+        // Counted afresh, as after a new version.
+        {"session number text",
+         "seven",
+         At(-60),
+         std::nullopt,
+         {"end 0 at " + At(0) + " lasted 0", "start 1 last visit " + At(0)},
+         std::pair{"SessionIdKey"s, "seven"s}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Store->SetInt(SessionWatcher::SessionIdKey, 7);
-        if (c.StoredStart) {
-            Store->SetString(SessionWatcher::LastVisitStartedKey, *c.StoredStart);
-        } else {
-            Store->DeleteKey(SessionWatcher::LastVisitStartedKey);
+        Store->DeleteAll();
+        Store->SetString("lastBuildVersionKey", "1.0");
+        Put(SessionWatcher::SessionIdKey, c.SessionId);
+        if (c.Start) {
+            Put(SessionWatcher::LastVisitStartedKey, *c.Start);
+        }
+        if (c.Pause) {
+            Put(SessionWatcher::LastPausedKey, *c.Pause);
         }
         Reports.clear();
+        Logged.clear();
         auto watcher = StartWatcher();
-        EXPECT_THAT(Reports,
-                    ::testing::ElementsAre("end 7 at " + At(0) + " lasted 0", "start 8 last visit " + At(0)));
+        EXPECT_EQ(Reports, c.Reports);
         EXPECT_EQ(Store->GetString(SessionWatcher::LastVisitStartedKey), At(0));
+        EXPECT_FALSE(Store->HasKey(SessionWatcher::LastPausedKey));
+        EXPECT_FALSE(Store->HasPendingChanges());
+        if (c.KeptAside) {
+            EXPECT_EQ(Store->GetString(c.KeptAside->first + ".damaged"), c.KeptAside->second);
+            EXPECT_EQ(LoggedStartingWith("Warning: The stored " + c.KeptAside->first + " \"" +
+                                         c.KeptAside->second + "\" is not ")
+                          .size(),
+                      1u);
+        }
+        const bool startUnknown = !c.Start || (c.KeptAside && c.KeptAside->first == "LastVisitStarted");
+        EXPECT_EQ(LoggedStartingWith("Warning: The session start LastVisitStarted is unknown").size(),
+                  startUnknown ? 1u : 0u);
     }
-    EXPECT_EQ(LoggedStartingWith("Warning: Session start").size(), 3u);
 }
 
 } // namespace

@@ -74,6 +74,15 @@ TEST_F(StatServiceTest, ALaterStartKeepsTheRegistrationDateAndDoesNotRegisterAga
     }
 }
 
+TEST_F(StatServiceTest, AnUnreadableRegistrationDateIsKeptAsideAndTheDeviceRegistersAgain) {
+    Store->SetString(StatService::RegDateKey, "yesterday");
+    auto service = Start();
+    EXPECT_THAT(Types(), ElementsAre("session_end", "session_start", "registration"));
+    EXPECT_EQ(Store->GetString(StatService::RegDateKey), "1767268800");
+    EXPECT_EQ(Store->GetString(std::string(StatService::RegDateKey) + ".damaged"), "yesterday");
+    EXPECT_EQ(LoggedStartingWith("Warning: The stored RegDateKey \"yesterday\" is not a time").size(), 1u);
+}
+
 TEST_F(StatServiceTest, ALongPauseStartsANewSessionThroughTheApplicationEvents) {
     auto service = Start();
     RunFor(20);

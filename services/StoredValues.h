@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The session and registration values the services keep in the store. A value that cannot be
+// read is copied under "<key>.damaged", logged as a warning and read as absent, so whatever is
+// written in its place never overwrites it unread.
+class StoredValues {
+public:
+    StoredValues() = delete;
+
+    static constexpr const char* DamagedSuffix = ".damaged";
+
+    // Decimal Unix seconds (UTC) as text; nothing when absent or unreadable.
+    static std::optional<vanta::DateTime> ReadTime(const std::string& key);
+    static void WriteTime(const std::string& key, const vanta::DateTime& time);
+    // An integer value; nothing when absent or unreadable.
+    static std::optional<std::int64_t> ReadInt(const std::string& key);
+};
