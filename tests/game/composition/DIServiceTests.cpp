@@ -4,8 +4,11 @@
 #include "game/composition/SceneletEvents.h"
 #include "game/models/CoinsModel.h"
 #include "platform/engine/Application.h"
+#include "platform/social/SocialSdk.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -197,4 +200,32 @@ TEST_F(DIServiceTest, ApplicationPauseAndResumeAreRelayed) {
     Front.LoseFocus().Wait(1).RegainFocus();
     Engine->RunFrames(3);
     EXPECT_THAT(seen, ElementsAre("pause", "resume"));
+}
+
+// The start-up list: the social SDK first, then the statistics service (which brings the log
+// forwarding and the frame counter with it); the player models only when first asked for.
+TEST_F(DIServiceTest, StartUpCreatesTheServicesInOrderAndEachModelOnItsFirstRequest) {
+    vanta::SocialSdk::Reset();
+    Load("First");
+    const auto at = [this](const std::string& line) { return std::find(Logged.begin(), Logged.end(), line); };
+    ASSERT_NE(at("Log: Init FB"), Logged.end());
+    EXPECT_LT(at("Log: Init FB"), at("Log: Init StatsEventSender"));
+    EXPECT_TRUE(vanta::SocialSdk::IsInitialized());
+    EXPECT_EQ(Store->GetInt("SessionIdKey"), 1) << "the session events went out";
+    EXPECT_TRUE(Store->HasKey("AppId")) << "the log forwarding has its user id";
+    vanta::SceneObject* counter = Engine->Find("FPS_Counter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(&counter->GetScene(), &Engine->PersistentScene());
+
+    // The level model is the crash reports' at start-up: they name the player's level.
+    const std::vector<std::string> models = {"GameSettingsModel", "CoinsModel", "SkinsModel", "ChestsModel",
+                                             "PeriodicGiftModel"};
+    for (const auto& key : models) {
+        EXPECT_FALSE(Store->HasKey(key)) << key;
+    }
+    ASSERT_NE(Find<Probe>("Early").Scope, nullptr);
+    Find<Probe>("Early").Scope->Resolve<CoinsModel>();
+    EXPECT_TRUE(Store->HasKey("CoinsModel")) << "created and loaded on request";
+    EXPECT_FALSE(Store->HasKey("SkinsModel"));
+    vanta::SocialSdk::Reset();
 }
