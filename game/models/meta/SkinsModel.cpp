@@ -18,9 +18,8 @@ bool SkinsModel::AllSkinsOpened() const {
 }
 
 bool SkinsModel::AllRandomSkinsOpened() const {
-    return std::ranges::all_of(_remoteConfigsService->SkinCollection.Skins, [this](const SkinConfig& skin) {
-        return skin.ExcludeFromRandomSkin || Owns(skin.Id);
-    });
+    return std::ranges::all_of(_remoteConfigsService->SkinCollection.Skins,
+                               [this](const SkinConfig& skin) { return !CanBeDrawn(skin) || Owns(skin.Id); });
 }
 
 void SkinsModel::InitByDefaultValues() {
@@ -60,7 +59,7 @@ void SkinsModel::BuyNewSkin(const std::string& skinId) {
 std::optional<std::string> SkinsModel::GetNextRandomSkinId() const {
     std::vector<std::pair<std::string, int>> candidates;
     for (const SkinConfig& skin : _remoteConfigsService->SkinCollection.Skins) {
-        if (!skin.ExcludeFromRandomSkin && !Owns(skin.Id)) {
+        if (CanBeDrawn(skin) && !Owns(skin.Id)) {
             candidates.emplace_back(skin.Id, skin.Probability);
         }
     }
@@ -96,6 +95,12 @@ void SkinsModel::RefuseUnaffordable(std::int32_t price) const {
         throw vanta::InvalidOperationError("A price of " + std::to_string(price) + " coins with " +
                                            std::to_string(_coinsModel->CoinsCount) + " held");
     }
+}
+
+bool SkinsModel::CanBeDrawn(const SkinConfig& skin) {
+    // A weight of 0 never wins a draw; left alone it would make the draw fail, with the shop
+    // blocked in the middle of a purchase and the chests screen unable to open.
+    return !skin.ExcludeFromRandomSkin && skin.Probability > 0;
 }
 
 bool SkinsModel::Owns(const std::string& skinId) const {

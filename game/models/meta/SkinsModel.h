@@ -11,6 +11,7 @@
 
 class CoinsModel;
 class RemoteConfigsService;
+struct SkinConfig;
 
 // The car skins the player owns and the one the car wears. Skins are only ever added.
 class SkinsModel final : public MappedModel<SkinsModel> {
@@ -28,7 +29,7 @@ public:
     vanta::Event<const std::string&> SkinChangedEvent;
 
     bool AllSkinsOpened() const;
-    // Every skin that can be drawn at random is owned.
+    // Every skin that can be drawn at random (not excluded, a weight above 0) is owned.
     bool AllRandomSkinsOpened() const;
 
     std::string GetPrefsKey() const override { return "SkinsModel"; }
@@ -41,7 +42,7 @@ public:
     // Pays the skin's own price. Throws NullReferenceError for an unknown id and
     // InvalidOperationError when the balance falls short, spending nothing.
     void BuyNewSkin(const std::string& skinId);
-    // A skin not owned and not excluded, drawn by weight; none when every such skin is owned.
+    // A skin not owned that can be drawn, chosen by weight; none when every such skin is owned.
     std::optional<std::string> GetNextRandomSkinId() const;
     // Pays the progression's current price for a random skin and returns its id. Past the
     // progression's end it throws IndexOutOfRangeError, without a skin to draw or enough coins
@@ -53,6 +54,7 @@ public:
                                               vanta::Field("RandomOpenCount", &SkinsModel::RandomOpenCount)};
 
 private:
+    static bool CanBeDrawn(const SkinConfig& skin);
     bool Owns(const std::string& skinId) const;
     // InvalidOperationError when the balance does not cover the price.
     void RefuseUnaffordable(std::int32_t price) const;

@@ -179,6 +179,14 @@ TEST_F(MetaModelsTest, RandomDrawFollowsTheWeights) {
     for (int run = 0; run < 50; ++run) {
         EXPECT_EQ(Skins()->GetNextRandomSkinId(), "c");
     }
+    // With only "b" left nothing can be drawn: no skin to buy or to put in a chest, rather than
+    // a draw that fails.
+    Skins()->OwnedSkinIds = {"default", "c"};
+    EXPECT_EQ(Skins()->GetNextRandomSkinId(), std::nullopt);
+    EXPECT_TRUE(Skins()->AllRandomSkinsOpened());
+    EXPECT_EQ(SkinPosition(Chests()->GenerateChests()), -1);
+    Skins()->OwnedSkinIds = {"default"};
+
     Configs()->SkinCollection.Skins = {Skin("a", 1), Skin("b", 3)};
     std::map<std::string, int> drawn;
     for (int run = 0; run < 4000; ++run) {
