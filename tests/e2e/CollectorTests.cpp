@@ -219,7 +219,8 @@ TEST_F(CollectorTest, EventsMadeOfflineArriveLaterOnlyWhenTheBuildResendsThem) {
         EXPECT_THAT(arrived, ElementsAre("session_end 0", "session_start 1", "registration", "session_end 1",
                                          "session_start 2"));
     } else {
-        EXPECT_THAT(arrived, ElementsAre("session_end 1", "session_start 2"));
+        // Sent side by side, so they may arrive either way round.
+        EXPECT_THAT(arrived, UnorderedElementsAre("session_end 1", "session_start 2"));
     }
     // Only a frame-rate report made as the run ended may still wait for the next start.
     const auto prefs = Prefs();
