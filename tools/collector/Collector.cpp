@@ -66,6 +66,10 @@ void Collector::Listen() {
     _server.listen_after_bind();
 }
 
+bool Collector::IsRunning() const {
+    return _server.is_running();
+}
+
 void Collector::Stop() {
     _server.stop();
 }

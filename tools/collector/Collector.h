@@ -27,6 +27,7 @@ public:
     int Bind(int port);
     // Serves until Stop().
     void Listen();
+    bool IsRunning() const;
     void Stop();
 
     // {"method":..., "path": path with query, "headers": {...}, "body": ...}, one line.

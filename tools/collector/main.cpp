@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -50,10 +51,6 @@ int main(int argc, char** argv) {
             std::cerr << "collector: cannot listen on 127.0.0.1:" << port << '\n';
             return 1;
         }
-        // The origin to put into the game's settings, on a line of its own.
-        std::cout << "http://127.0.0.1:" << bound << std::endl;
-        std::cerr << "collector: recording to " << options.RecordFile.string() << ", serving "
-                  << options.ConfigDocument.string() << '\n';
         // The server's threads inherit the blocked signals, so only sigwait below sees them.
         sigset_t stopSignals;
         sigemptyset(&stopSignals);
@@ -61,6 +58,15 @@ int main(int argc, char** argv) {
         sigaddset(&stopSignals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         std::thread listener([&server] { server.Listen(); });
+        // A stop before the server runs would be lost and the listener never end; the origin is
+        // printed only once it runs, so a caller that has it can always stop it.
+        while (!server.IsRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The origin to put into the game's settings, on a line of its own.
+        std::cout << "http://127.0.0.1:" << bound << std::endl;
+        std::cerr << "collector: recording to " << options.RecordFile.string() << ", serving "
+                  << options.ConfigDocument.string() << '\n';
         int received = 0;
         sigwait(&stopSignals, &received);
         server.Stop();
