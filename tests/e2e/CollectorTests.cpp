@@ -286,6 +286,9 @@ std::vector<nlohmann::ordered_json> CrashPosts(const std::vector<nlohmann::order
 }
 
 TEST_F(CollectorTest, EachWayOfCrashingLeavesOneReportThatWaitsOfflineAndTheNextStartOnlineDelivers) {
+#ifndef CARVELLA_CHEATS
+    GTEST_SKIP() << "a release build has no console command to crash with";
+#endif
     const struct {
         const char* Kind;
         int ExitCode;

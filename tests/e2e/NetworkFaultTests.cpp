@@ -145,7 +145,8 @@ protected:
     // The lobby with its refresh control over the real configuration service, whose last good
     // download is stored, and the configuration server at `origin`.
     void StartLobby(const std::string& origin) {
-        _settings = std::make_unique<vanta::Settings>(R"({"config_server_dev":")" + origin + R"("})", "");
+        _settings = std::make_unique<vanta::Settings>(
+            R"({"config_server_dev":")" + origin + R"(","config_server_prod":")" + origin + R"("})", "");
         vanta::Settings::SetCurrent(_settings.get());
         Store->SetString("lastBuildVersionKey", vanta::Application::Version());
         Store->SetString(RemoteConfigsService::CONFIG_FROM_PREFS_KEY, CollectionWithSpeed(StoredSpeed));

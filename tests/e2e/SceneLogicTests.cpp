@@ -185,16 +185,18 @@ TEST_F(SceneLogicTest, TheIntroAndTheResultPausesLastAsLongAsTheFlowSays) {
 class ConfigServer {
 public:
     explicit ConfigServer(bool holdAnswers) {
-        Http.Server().Get("/getconfig",
-                          [this, holdAnswers](const httplib::Request&, httplib::Response& response) {
-                              if (holdAnswers) {
-                                  Http.HoldUntilReleased();
-                              }
-                              std::ifstream config(std::filesystem::path(CARVELLA_ASSETS) / "config.json");
-                              std::stringstream text;
-                              text << config.rdbuf();
-                              response.set_content(text.str(), "application/json");
-                          });
+        const auto answer = [this, holdAnswers](const httplib::Request&, httplib::Response& response) {
+            if (holdAnswers) {
+                Http.HoldUntilReleased();
+            }
+            std::ifstream config(std::filesystem::path(CARVELLA_ASSETS) / "config.json");
+            std::stringstream text;
+            text << config.rdbuf();
+            response.set_content(text.str(), "application/json");
+        };
+        // The development build asks the first path, a release build the second.
+        Http.Server().Get("/getconfig", answer);
+        Http.Server().Get("/prodconfig/download/", answer);
         // One request a connection, so that stopping the server waits for no idle connection.
         Http.Server().set_keep_alive_max_count(1);
         Http.Start();
