@@ -327,6 +327,21 @@ TEST_F(MetaScreensTest, BuyButtonStaysAsItWasWhenTheBalanceRisesUntilASkinIsChos
     EXPECT_TRUE(Pressable(buy));
 }
 
+TEST_F(MetaScreensTest, WithMoreKeysThanChestsTheScreenClosesOnceEveryChestIsOpen) {
+    // Keys from advertisements of earlier openings the game did not live to spend.
+    StartWith({{"ChestsModel", R"({"KeysCount":11,"OpenedChestsCount":9})"}});
+    Press(At(StartUI, "ChestsButton"));
+    for (std::size_t chest = 0; chest < 8; ++chest) {
+        PressChest(chest);
+    }
+    EXPECT_FALSE(Pressable(At(ScreensUI, "Chests/Panel/Next")));
+    PressChest(8);
+    ASSERT_TRUE(Pressable(At(ScreensUI, "Chests/Panel/Next"))) << "nothing left to open";
+    Press(At(ScreensUI, "Chests/Panel/Next"));
+    EXPECT_FALSE(ObjectActive(At(ScreensUI, "Chests")));
+    EXPECT_EQ(Stored("ChestsModel"), R"({"KeysCount":2,"OpenedChestsCount":18})") << "the keys left are kept";
+}
+
 TEST_F(MetaScreensTest, TheExtraKeysOfferLastsAsManyAdvertisementsAsConfigured) {
     const struct {
         int allowance;

@@ -60,7 +60,9 @@ void OpenChestsUI::UpdateKeys(int count, int) {
         ++unopened;
         tile->SetAwailable(count >= unopened);
     }
-    nextButton->SetInteractable(count == 0);
+    // Also once every chest is open: keys left over from earlier openings must not keep the
+    // player on a screen with nothing left to press.
+    nextButton->SetInteractable(count == 0 || unopened == 0);
 }
 
 void OpenChestsUI::OpenChestHandler(ChestInChestsUI& chestUI) {

@@ -1,6 +1,7 @@
 #pragma once
 // Spends keys on nine generated chests, revealed in the order they were generated whichever
-// tile is pressed; extra keys for watching an advertisement, a few times per opening.
+// tile is pressed; extra keys for watching an advertisement, a few times per opening. "Next"
+// closes it once the keys are spent or every chest is open.
 #include "game/composition/IInjected.h"
 #include "game/models/meta/ChestsModel.h"
 #include "platform/core/Event.h"
