@@ -1,10 +1,13 @@
-// Task costs against plain callbacks, with heap allocations counted per operation.
+// Task costs against plain callbacks, a minimal lazy coroutine task and futures with
+// continuations, with heap allocations counted per operation. report.py prints the ratios.
+#include "LazyTask.h"
 #include "sdk/tasks/ZeloTasks.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/WorkQueue.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/thread/future.hpp>
 
 #include <atomic>
 #include <cstdlib>
@@ -208,6 +211,125 @@ void BM_DelayTickPerFrame(benchmark::State& state) {
     queue.Drain();
 }
 BENCHMARK(BM_DelayTickPerFrame);
+
+// 1 000 nested awaits of tasks that complete synchronously, against the minimal lazy task.
+constexpr int NestingDepth = 1000;
+
+bench::LazyTask<int> NestedLazy(int depth) {
+    if (depth == 0) {
+        co_return 0;
+    }
+    co_return co_await NestedLazy(depth - 1) + 1;
+}
+
+IZeloTaskPtr<int> Nested(int depth) {
+    if (depth == 0) {
+        co_return 0;
+    }
+    co_return co_await Nested(depth - 1) + 1;
+}
+
+void BM_Baseline_LazyNestedAwaits(benchmark::State& state) {
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        auto outer = NestedLazy(NestingDepth);
+        outer.Start();
+        benchmark::DoNotOptimize(outer.Result());
+        allocations += Allocations() - before;
+    }
+    ReportAllocations(state, allocations, state.iterations());
+}
+BENCHMARK(BM_Baseline_LazyNestedAwaits);
+
+void BM_NestedAwaits(benchmark::State& state) {
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        auto outer = Nested(NestingDepth);
+        benchmark::DoNotOptimize(outer->Result());
+        allocations += Allocations() - before;
+    }
+    ReportAllocations(state, allocations, state.iterations());
+}
+BENCHMARK(BM_NestedAwaits);
+
+// The whole of an await on a pending task: completion source, coroutine, await, complete,
+// resume, end, with every allocation of it counted.
+bench::LazyTask<int> AwaitSignal(bench::LazySignal<int>& signal) {
+    int value = co_await signal;
+    co_return value + 1;
+}
+
+void BM_Baseline_LazyWholeAwait(benchmark::State& state) {
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        {
+            bench::LazySignal<int> signal;
+            auto method = AwaitSignal(signal);
+            method.Start();
+            signal.SetValue(1);
+            benchmark::DoNotOptimize(method.Result());
+        }
+        allocations += Allocations() - before;
+    }
+    ReportAllocations(state, allocations, state.iterations());
+}
+BENCHMARK(BM_Baseline_LazyWholeAwait);
+
+void BM_WholeAwait(benchmark::State& state) {
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        {
+            ZeloTaskCompletionSource<int> source;
+            auto method = AwaitOnce(source.ResultTask());
+            source.SetValue(1);
+            benchmark::DoNotOptimize(method->Result());
+        }
+        allocations += Allocations() - before;
+    }
+    ReportAllocations(state, allocations, state.iterations());
+}
+BENCHMARK(BM_WholeAwait);
+
+// A continuation on a future that is already ready, run at once (launch::sync). A shared future
+// keeps one ready state for every link, as a resolved task does.
+void BM_Baseline_BoostThenOnReadyFuture(benchmark::State& state) {
+    boost::shared_future<void> ready = boost::make_ready_future().share();
+    int counter = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        {
+            auto link =
+                ready.then(boost::launch::sync, [&counter](const boost::shared_future<void>&) { ++counter; });
+            benchmark::DoNotOptimize(link);
+        }
+        allocations += Allocations() - before;
+    }
+    benchmark::DoNotOptimize(counter);
+    ReportAllocations(state, allocations, state.iterations());
+}
+BENCHMARK(BM_Baseline_BoostThenOnReadyFuture);
+
+void BM_ThenOnResolvedTask(benchmark::State& state) {
+    auto resolved = ZeloTasksUtilities::CompletedTask();
+    int counter = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = Allocations();
+        {
+            auto link = resolved->Then([&counter] { ++counter; });
+            benchmark::DoNotOptimize(link);
+        }
+        allocations += Allocations() - before;
+    }
+    benchmark::DoNotOptimize(counter);
+    ReportAllocations(state, allocations, state.iterations());
+}
+BENCHMARK(BM_ThenOnResolvedTask);
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #pragma once
 // Awaiting a task inside an async method: a completed task does not suspend; a pending one
 // resumes the method inside its completion, and a rejection rethrows the error object.
-#include "platform/core/Errors.h"
 #include "sdk/tasks/detail/AsyncMethodCore.h"
 #include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/detail/TaskAccess.h"
+#include "sdk/tasks/detail/TaskStatusErrors.h"
 
 #include <coroutine>
 
@@ -18,13 +18,14 @@ public:
 
     bool await_ready() const {
         if (!_task) {
-            throw vanta::NullReferenceError();
+            detail::ThrowNullTask();
         }
         return _task->Status() != ZeloTaskStatus::Pending;
     }
     void await_suspend(std::coroutine_handle<>) {
         _method->Hold();
-        detail::TaskAccess::Register(*_task, this, detail::DispatchMode::Now);
+        // Still pending: await_ready has just looked and nothing ran since.
+        detail::TaskAccess::Append(*_task, this);
     }
     auto await_resume() const {
         if constexpr (std::is_void_v<T>) {

@@ -1,6 +1,9 @@
 #pragma once
 // Tasks are shared through an intrusive count: the count lives in the task, so sharing a task
 // never allocates and a coroutine frame can be its own task.
+#include "sdk/tasks/detail/TaskMemory.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -14,6 +17,10 @@ public:
     RefCounted() = default;
     RefCounted(const RefCounted&) = delete;
     RefCounted& operator=(const RefCounted&) = delete;
+
+    // Tasks and the coroutine frames that hold them.
+    static void* operator new(std::size_t size) { return TaskMemory::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { TaskMemory::Free(block, size); }
 
     void AddRef() const { ++_refCount; }
     // Destruction of a chain of tasks (each holding the next) runs as a loop, not a recursion.
@@ -30,8 +37,12 @@ protected:
 
 private:
     static void DestroyDeferred(RefCounted* object);
-    mutable std::uint32_t _refCount = 0;
-    RefCounted* _nextToDestroy = nullptr;
+    // The count while the object lives; once it has reached zero, the link in the queue of
+    // objects waiting to be destroyed.
+    union {
+        mutable std::uint32_t _refCount = 0;
+        RefCounted* _nextToDestroy;
+    };
 };
 
 } // namespace detail

@@ -4,7 +4,6 @@
 #include "platform/core/WorkQueue.h"
 #include "sdk/tasks/ZeloTaskPtr.h"
 
-#include <coroutine>
 #include <memory>
 
 namespace korvane::tessel::zelotasks::detail {
@@ -30,7 +29,6 @@ protected:
     ~AsyncMethodCore() = default;
 
     RefCounted* _task;
-    std::coroutine_handle<> _handle;
 
 private:
     void Run() override { ResumeHeld(false); }

@@ -18,6 +18,7 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace korvane::tessel::zelotasks {
@@ -30,16 +31,39 @@ concept LifeWatched = requires(const T& object) {
 
 namespace detail {
 
-template <typename T> class AsyncStateMachineTaskBase : public ZeloTask<T>, public AsyncMethodCore {
+// A method that does not watch who started it.
+struct UnwatchedOwner {
+    bool IsGone() const { return false; }
+};
+
+// A method whose first parameter is an object that can tell when it is gone (for a member
+// function, the object itself).
+class WatchedOwner {
 public:
-    AsyncStateMachineTaskBase() : AsyncMethodCore(this) {}
-    // A method whose first parameter is an object that can tell when it is gone (for a member
-    // function, the object itself) never runs on after that object has gone: resumed then, it
-    // finishes as cancelled instead.
+    template <typename Owner> explicit WatchedOwner(const Owner& owner) : _life(owner.LifeToken()) {}
+    bool IsGone() const { return _life.expired(); }
+
+private:
+    std::weak_ptr<const void> _life;
+};
+
+template <typename... Args> struct OwnerWatchOf { using Type = UnwatchedOwner; };
+template <typename First, typename... Rest>
+requires LifeWatched<std::remove_cvref_t<First>>
+struct OwnerWatchOf<First, Rest...> {
+    using Type = WatchedOwner;
+};
+
+// `Method` is the promise type, the class that derives from this one.
+template <typename Method, typename T, typename OwnerWatch>
+class AsyncStateMachineTaskBase : public ZeloTask<T>, public AsyncMethodCore {
+public:
+    AsyncStateMachineTaskBase() requires std::same_as<OwnerWatch, UnwatchedOwner> : AsyncMethodCore(this) {}
+    // A watched method never runs on after its owner has gone: resumed then, it finishes as
+    // cancelled instead.
     template <typename Owner, typename... Args>
-    requires LifeWatched<Owner>
-    explicit AsyncStateMachineTaskBase(Owner& owner, Args&...)
-        : AsyncMethodCore(this), _ownerLife(owner.LifeToken()), _watchesOwner(true) {}
+    requires std::same_as<OwnerWatch, WatchedOwner>
+    explicit AsyncStateMachineTaskBase(Owner& owner, Args&...) : AsyncMethodCore(this), _owner(owner) {}
 
     std::suspend_never initial_suspend() noexcept { return {}; }
     // The frame stays until the last reference goes (see DestroySelf).
@@ -51,7 +75,7 @@ public:
                 // Ended in its first run: no one can have registered on the task yet, so this
                 // runs no callback. A resumed method is completed by its resumer.
                 if (!method->_resuming) {
-                    method->Complete(DispatchMode::Now);
+                    method->CompleteStored(DispatchMode::Now);
                 }
             }
             void await_resume() const noexcept {}
@@ -59,7 +83,7 @@ public:
         return Parked{this};
     }
 
-    void unhandled_exception() { _escaped = std::current_exception(); }
+    void unhandled_exception() { this->StoreError(std::current_exception()); }
 
     void ResumeHeld(bool fromDispatch) final {
         struct Release {
@@ -67,17 +91,17 @@ public:
             ~Release() { task->ReleaseRef(); }
         } release{_task};
         const DispatchMode mode = fromDispatch ? DispatchMode::Tail : DispatchMode::Now;
-        if (_watchesOwner && _ownerLife.expired()) {
+        if (_owner.IsGone()) {
             this->Reject(std::make_exception_ptr(vanta::TaskCanceledError(
                              "The object that started this asynchronous method is gone.")),
                          mode);
             return;
         }
         _resuming = true;
-        _handle.resume();
+        Handle().resume();
         _resuming = false;
-        if (_handle.done()) {
-            Complete(mode);
+        if (Handle().done()) {
+            this->CompleteStored(mode);
         }
     }
 
@@ -92,9 +116,13 @@ public:
     NextFrameAwaiter await_transform(NextFrame) { return NextFrameAwaiter(*this); }
 
 protected:
-    void DestroySelf() override { _handle.destroy(); }
+    void DestroySelf() override { Handle().destroy(); }
 
 private:
+    std::coroutine_handle<Method> Handle() {
+        return std::coroutine_handle<Method>::from_promise(static_cast<Method&>(*this));
+    }
+
     // The queue ended before the next frame: the method can never go on, so neither can what
     // waits on it.
     void Drop() final {
@@ -102,39 +130,27 @@ private:
         ReleaseHeld();
     }
 
-    void Complete(DispatchMode mode) {
-        if (_escaped) {
-            this->Reject(std::exchange(_escaped, nullptr), mode);
-        } else {
-            this->ResolveStored(mode);
-        }
-    }
-
-    std::exception_ptr _escaped;
-    std::weak_ptr<const void> _ownerLife;
-    bool _watchesOwner = false;
+    [[no_unique_address]] OwnerWatch _owner;
     bool _resuming = false;
 };
 
-template <typename T> class AsyncStateMachineTask final : public AsyncStateMachineTaskBase<T> {
+template <typename T, typename OwnerWatch>
+class AsyncStateMachineTask final
+    : public AsyncStateMachineTaskBase<AsyncStateMachineTask<T, OwnerWatch>, T, OwnerWatch> {
 public:
-    using AsyncStateMachineTaskBase<T>::AsyncStateMachineTaskBase;
+    using AsyncStateMachineTaskBase<AsyncStateMachineTask, T, OwnerWatch>::AsyncStateMachineTaskBase;
 
-    IZeloTaskPtr<T> get_return_object() {
-        this->_handle = std::coroutine_handle<AsyncStateMachineTask>::from_promise(*this);
-        return IZeloTaskPtr<T>(this);
-    }
+    IZeloTaskPtr<T> get_return_object() { return IZeloTaskPtr<T>(this); }
     template <typename V> void return_value(V&& value) { this->StoreResult(T(std::forward<V>(value))); }
 };
 
-template <> class AsyncStateMachineTask<void> final : public AsyncStateMachineTaskBase<void> {
+template <typename OwnerWatch>
+class AsyncStateMachineTask<void, OwnerWatch> final
+    : public AsyncStateMachineTaskBase<AsyncStateMachineTask<void, OwnerWatch>, void, OwnerWatch> {
 public:
-    using AsyncStateMachineTaskBase<void>::AsyncStateMachineTaskBase;
+    using AsyncStateMachineTaskBase<AsyncStateMachineTask, void, OwnerWatch>::AsyncStateMachineTaskBase;
 
-    IZeloTaskPtr<> get_return_object() {
-        _handle = std::coroutine_handle<AsyncStateMachineTask>::from_promise(*this);
-        return IZeloTaskPtr<>(this);
-    }
+    IZeloTaskPtr<> get_return_object() { return IZeloTaskPtr<>(this); }
     void return_void() {}
 };
 
@@ -143,5 +159,6 @@ public:
 
 template <typename T, typename... Args>
 struct std::coroutine_traits<korvane::tessel::zelotasks::IZeloTaskPtr<T>, Args...> {
-    using promise_type = korvane::tessel::zelotasks::detail::AsyncStateMachineTask<T>;
+    using promise_type = korvane::tessel::zelotasks::detail::AsyncStateMachineTask<
+        T, typename korvane::tessel::zelotasks::detail::OwnerWatchOf<Args...>::Type>;
 };

@@ -76,24 +76,36 @@ private:
     }
 
     void InitNextTask(IZeloTask<void>& source) {
+        IZeloTaskPtr<TResult> next;
         try {
-            IZeloTaskPtr<TResult> next = _nextActionDelegate(source);
-            if (!next) {
-                _state = ContinuationTaskState::Completed;
-                this->Reject(std::make_exception_ptr(
-                                 vanta::NullReferenceError("Continuation callback returns null task!")),
-                             DispatchMode::Tail);
-                return;
-            }
-            _state = ContinuationTaskState::WaitSecondComplete;
-            this->AddRef();
-            TaskAccess::Register(*next, this, DispatchMode::Tail);
+            next = _nextActionDelegate(source);
         } catch (...) {
             if (this->Status() != ZeloTaskStatus::Pending) {
                 throw;
             }
             _state = ContinuationTaskState::Completed;
             this->Reject(std::current_exception(), DispatchMode::Tail);
+            return;
+        }
+        if (!next) {
+            _state = ContinuationTaskState::Completed;
+            this->Reject(std::make_exception_ptr(
+                             vanta::NullReferenceError("Continuation callback returns null task!")),
+                         DispatchMode::Tail);
+            return;
+        }
+        _state = ContinuationTaskState::WaitSecondComplete;
+        if (next->Status() == ZeloTaskStatus::Pending) {
+            this->AddRef();
+            TaskAccess::Append(*next, this);
+            return;
+        }
+        // A completed task (an action handler returns the first one) is adopted at once: its
+        // dispatch would run this very step next.
+        if (next->Status() == ZeloTaskStatus::Resolved) {
+            HandleTaskCompleted(*next);
+        } else {
+            HandleTaskFailed(*next);
         }
     }
 

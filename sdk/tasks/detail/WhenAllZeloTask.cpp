@@ -30,7 +30,7 @@ void WhenAllZeloTask::Init(const std::vector<IZeloTaskPtr<>>& tasksCollection) {
         case ZeloTaskStatus::Pending:
             _nodes[i].Owner = this;
             AddRef();
-            TaskAccess::Register(*element, &_nodes[i], DispatchMode::Now);
+            TaskAccess::Append(*element, &_nodes[i]);
             break;
         case ZeloTaskStatus::Rejected:
             CompleteWithError(element->Error(), DispatchMode::Now);

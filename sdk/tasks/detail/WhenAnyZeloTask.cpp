@@ -30,7 +30,7 @@ void WhenAnyZeloTask::Init(const std::vector<IZeloTaskPtr<>>& tasks) {
         if (element->Status() == ZeloTaskStatus::Pending) {
             _nodes[i].Owner = this;
             AddRef();
-            TaskAccess::Register(*element, &_nodes[i], DispatchMode::Now);
+            TaskAccess::Append(*element, &_nodes[i]);
         } else {
             Decide(*element, DispatchMode::Now);
         }

@@ -4,8 +4,8 @@
 #include "sdk/tasks/TaskRejectedException.h"
 #include "sdk/tasks/detail/CallbackDispatcher.h"
 #include "sdk/tasks/detail/IZeloTaskDecl.h"
+#include "sdk/tasks/detail/TaskStatusErrors.h"
 
-#include <string>
 #include <utility>
 
 namespace korvane::tessel::zelotasks::detail {
@@ -48,8 +48,7 @@ public:
     }
     void ValidateStatus(ZeloTaskStatus expected) const {
         if (_status != expected) {
-            throw vanta::InvalidOperationError(std::string("Expect Task state: ") + ToString(expected) +
-                                               " but was: " + ToString(_status));
+            ThrowStatusMismatch(expected, _status);
         }
     }
 
@@ -60,8 +59,7 @@ protected:
     // For a pending task that nothing can complete any more: its callbacks could never run, so
     // what they hold (often the frame of a method waiting on this task) is let go now.
     void ReleaseCallbacks() {
-        CallbackNode* node = std::exchange(_head, nullptr);
-        _tail = nullptr;
+        CallbackNode* node = TakeCallbacks();
         while (node) {
             CallbackNode* next = node->Next;
             node->Fire(*this, false);
@@ -69,34 +67,50 @@ protected:
         }
     }
 
+    // Kept newest first, which costs one pointer less per task than a tail pointer would.
     void AddCallback(CallbackNode* node) final {
-        node->Next = nullptr;
-        if (_tail) {
-            _tail->Next = node;
-        } else {
-            _head = node;
-        }
-        _tail = node;
+        node->Next = _head;
+        _head = node;
     }
 
     void CompleteResolved(DispatchMode mode) {
         ValidateStatus(ZeloTaskStatus::Pending);
-        _status = ZeloTaskStatus::Resolved;
+        Finish(ZeloTaskStatus::Resolved, mode);
+    }
+    // The caller has checked that the task is pending.
+    void Finish(ZeloTaskStatus status, DispatchMode mode) {
+        _status = status;
         RunCallbacks(mode);
+    }
+
+    // For a producer that learns its error before it may complete (an async method whose body
+    // threw while its frame is not yet parked): kept unseen until CompleteStored.
+    void StoreError(std::exception_ptr error) { _error = std::move(error); }
+    void CompleteStored(DispatchMode mode) {
+        ValidateStatus(ZeloTaskStatus::Pending);
+        Finish(_error ? ZeloTaskStatus::Rejected : ZeloTaskStatus::Resolved, mode);
     }
 
 private:
     // The status changes before this runs, so a callback registering on this task is served at once.
     void RunCallbacks(DispatchMode mode) {
-        CallbackNode* head = std::exchange(_head, nullptr);
-        _tail = nullptr;
-        if (head) {
+        if (CallbackNode* head = TakeCallbacks()) {
             CallbackDispatcher::Run(*this, head, mode);
         }
     }
+    // The registrations, in registration order.
+    CallbackNode* TakeCallbacks() {
+        CallbackNode* oldestFirst = nullptr;
+        for (CallbackNode* node = std::exchange(_head, nullptr); node;) {
+            CallbackNode* next = node->Next;
+            node->Next = oldestFirst;
+            oldestFirst = node;
+            node = next;
+        }
+        return oldestFirst;
+    }
 
     CallbackNode* _head = nullptr;
-    CallbackNode* _tail = nullptr;
     std::exception_ptr _error;
     ZeloTaskStatus _status = ZeloTaskStatus::Pending;
 };
@@ -104,28 +118,23 @@ private:
 template <typename T> class ZeloTask : public BasicZeloTask<IZeloTask<T>> {
 public:
     const T& Result() const final {
-        switch (this->Status()) {
-        case ZeloTaskStatus::Resolved:
-            return _result;
-        case ZeloTaskStatus::Rejected:
-            std::rethrow_exception(this->Error());
-        default:
-            throw vanta::InvalidOperationError("Cannot get result in pending status");
+        if (this->Status() != ZeloTaskStatus::Resolved) {
+            ThrowNoResult(this->Status(), this->Error());
         }
+        return _result;
     }
     void SetValue(T value, DispatchMode mode = DispatchMode::Now) {
         // Checked first, so that a refused second value leaves the stored one untouched.
         this->ValidateStatus(ZeloTaskStatus::Pending);
         _result = std::move(value);
-        this->CompleteResolved(mode);
+        this->Finish(ZeloTaskStatus::Resolved, mode);
     }
     void Resolve(DispatchMode mode = DispatchMode::Now) { SetValue(T{}, mode); }
 
 protected:
     // For a producer that has its value before it may complete (an async method whose body
-    // ended while its frame is not yet parked). Unseen until ResolveStored.
+    // ended while its frame is not yet parked). Unseen until CompleteStored.
     void StoreResult(T value) { _result = std::move(value); }
-    void ResolveStored(DispatchMode mode) { this->CompleteResolved(mode); }
 
 private:
     T _result{};
@@ -134,9 +143,6 @@ private:
 template <> class ZeloTask<void> : public BasicZeloTask<IZeloTask<void>> {
 public:
     void Resolve(DispatchMode mode = DispatchMode::Now) { CompleteResolved(mode); }
-
-protected:
-    void ResolveStored(DispatchMode mode) { CompleteResolved(mode); }
 };
 
 } // namespace korvane::tessel::zelotasks::detail

@@ -1,0 +1,25 @@
+#include "sdk/tasks/detail/TaskStatusErrors.h"
+
+#include "platform/core/Errors.h"
+
+#include <string>
+
+namespace korvane::tessel::zelotasks::detail {
+
+void ThrowStatusMismatch(ZeloTaskStatus expected, ZeloTaskStatus actual) {
+    throw vanta::InvalidOperationError(std::string("Expect Task state: ") + ToString(expected) +
+                                       " but was: " + ToString(actual));
+}
+
+void ThrowNoResult(ZeloTaskStatus status, const std::exception_ptr& error) {
+    if (status == ZeloTaskStatus::Rejected) {
+        std::rethrow_exception(error);
+    }
+    throw vanta::InvalidOperationError("Cannot get result in pending status");
+}
+
+void ThrowNullTask() {
+    throw vanta::NullReferenceError();
+}
+
+} // namespace korvane::tessel::zelotasks::detail
