@@ -76,7 +76,13 @@ TEST_F(ModelsTest, BooleansAreTrueOnlyForTrueOrTheTextOne) {
 }
 
 TEST_F(ModelsTest, UnreadableDocumentIsKeptAsideLoggedOnceAndDefaulted) {
-    for (std::string text : {"abc", "[1,2]", R"({"CoinsCount":"many"})", R"({"CoinsCount":1e12})"}) {
+    // Each damage in turn, every one kept under its own side key.
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"abc", "CoinsModel.damaged"},
+        {"[1,2]", "CoinsModel.damaged.2"},
+        {R"({"CoinsCount":"many"})", "CoinsModel.damaged.3"},
+        {R"({"CoinsCount":1e12})", "CoinsModel.damaged.4"}};
+    for (const auto& [text, side] : damages) {
         Logged.clear();
         auto root = vanta::DiContainer::CreateRoot();
         InitDiConfigurationModule module;
@@ -89,19 +95,36 @@ TEST_F(ModelsTest, UnreadableDocumentIsKeptAsideLoggedOnceAndDefaulted) {
         EXPECT_THAT(Logged[0],
                     ::testing::StartsWith("Error: Wrong json " + text + " from key CoinsModel Exception:"));
         EXPECT_GT(Logged[0].size(), ("Error: Wrong json " + text + " from key CoinsModel Exception:").size());
-        EXPECT_THAT(Logged[0], ::testing::EndsWith(" (kept under CoinsModel.damaged)"));
+        EXPECT_THAT(Logged[0], ::testing::EndsWith(" (kept under " + side + ")"));
         EXPECT_EQ(Store->GetString("CoinsModel"), text);
-        EXPECT_EQ(Store->GetString("CoinsModel.damaged"), text);
+        EXPECT_EQ(Store->GetString(side), text);
         EXPECT_FALSE(Store->HasPendingChanges());
         // The next change saves the defaults over the key; the side copy stays.
         root->Resolve<CoinsModel>()->AddCoins(1);
         EXPECT_EQ(Store->GetString("CoinsModel"), R"({"CoinsCount":1})");
-        EXPECT_EQ(Store->GetString("CoinsModel.damaged"), text);
+        EXPECT_EQ(Store->GetString(side), text);
         EXPECT_EQ(Logged.size(), 1u);
+    }
+    for (const auto& [text, side] : damages) {
+        EXPECT_EQ(Store->GetString(side), text) << "a later damage overwrote " << side;
     }
     // The defaults of InitByDefaultValues, not the fresh values, after a failure.
     Store->SetString("GameSettingsModel", "{\"SoundEnabled\":false,");
     EXPECT_TRUE(Root->Resolve<GameSettingsModel>()->SoundEnabled);
+}
+
+TEST_F(ModelsTest, DamagedValueReadAgainBeforeASaveIsNotCopiedTwice) {
+    Store->SetString("LevelModel", "abc");
+    for (int start = 0; start < 2; ++start) {
+        Logged.clear();
+        auto root = vanta::DiContainer::CreateRoot();
+        InitDiConfigurationModule module;
+        root->Configure(module);
+        root->Resolve<LevelModel>();
+        ASSERT_EQ(Logged.size(), 1u);
+        EXPECT_THAT(Logged[0], ::testing::EndsWith(" (kept under LevelModel.damaged)"));
+    }
+    EXPECT_FALSE(Store->HasKey("LevelModel.damaged.2"));
 }
 
 TEST_F(ModelsTest, IntegerWhereADocumentBelongsIsKeptAsideAndLogged) {
