@@ -1,9 +1,26 @@
 #include "SettingsCheck.h"
 
+#include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/core/LogQuote.h"
 #include "platform/net/Endpoints.h"
+
+namespace {
+
+// `what` completes "Setting 'key' ..."; `fallback` says what the game does without the value.
+void Refuse(vanta::Settings& settings, const char* key, const std::string& settingsFile,
+            const std::string& what, const std::string& fallback) {
+    if (auto variable = settings.EnvironmentVariableOf(key)) {
+        vanta::ConsoleLog::LogWarning("Setting '" + std::string(key) + "' from " + *variable + " " + what +
+                                      "; " + fallback);
+        settings.Drop(key);
+        return;
+    }
+    throw vanta::FormatError("Setting '" + std::string(key) + "' in " + settingsFile + " " + what);
+}
+
+} // namespace
 
 void CheckSettings(vanta::Settings& settings, const std::string& settingsFile) {
     for (const char* key : vanta::EndpointKeys::All) {
@@ -12,18 +29,19 @@ void CheckSettings(vanta::Settings& settings, const std::string& settingsFile) {
             continue;
         }
         const auto validation = vanta::Endpoints::ValidateOrigin(*value);
-        if (validation.Origin) {
-            continue;
+        if (!validation.Origin) {
+            const std::string shown = vanta::QuoteForLog(vanta::Endpoints::WithoutUserInfo(*value));
+            Refuse(settings, key, settingsFile,
+                   "is not a valid origin ('" + shown + "'): " + validation.Problem,
+                   "the endpoint stays offline");
         }
-        const std::string shown = vanta::QuoteForLog(vanta::Endpoints::WithoutUserInfo(*value));
-        if (auto variable = settings.EnvironmentVariableOf(key)) {
-            vanta::ConsoleLog::LogWarning("Setting '" + std::string(key) + "' from " + *variable +
-                                          " is not a valid origin ('" + shown + "'): " + validation.Problem +
-                                          "; the endpoint stays offline");
-            settings.Drop(key);
-            continue;
+    }
+    for (const char* key : vanta::ads::SimulatedAdsProvider::SettingKeys) {
+        if (const auto value = settings.Get(key)) {
+            if (auto problem = vanta::ads::SimulatedAdsProvider::SettingProblem(key, *value);
+                !problem.empty()) {
+                Refuse(settings, key, settingsFile, problem, "its default applies");
+            }
         }
-        throw vanta::FormatError("Setting '" + std::string(key) + "' in " + settingsFile +
-                                 " is not a valid origin ('" + shown + "'): " + validation.Problem);
     }
 }

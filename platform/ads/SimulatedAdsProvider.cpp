@@ -53,24 +53,43 @@ std::string CountdownText(TimeSpan left) {
 
 } // namespace
 
+std::string SimulatedAdsProvider::SettingProblem(const std::string& key, const std::string& value) {
+    if (key == AvailableKey) {
+        if (value == "true" || value == "1" || value == "false" || value == "0") {
+            return {};
+        }
+        return "must be true or false, not '" + value.substr(0, 40) + "'";
+    }
+    if (Seconds(value)) {
+        return {};
+    }
+    return "must be a number of seconds from 0 to 60, not '" + value.substr(0, 40) + "'";
+}
+
+std::optional<double> SimulatedAdsProvider::Seconds(const std::string& value) {
+    double seconds = -1;
+    const char* end = value.data() + value.size();
+    auto [at, error] = std::from_chars(value.data(), end, seconds);
+    if (error != std::errc() || at != end || !(seconds >= 0 && seconds <= MaxSeconds)) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
 SimulatedAdsProvider::Options SimulatedAdsProvider::OptionsFromSettings(const Settings& settings) {
-    Options options;
-    if (auto available = settings.Get("ads_available")) {
-        if (*available == "false" || *available == "0") {
-            options.Available = false;
-        } else if (*available != "true" && *available != "1") {
-            throw FormatError("ads_available must be true or false, not '" + available->substr(0, 40) + "'");
+    for (const char* key : SettingKeys) {
+        if (auto value = settings.Get(key)) {
+            if (auto problem = SettingProblem(key, *value); !problem.empty()) {
+                throw FormatError(std::string(key) + " " + problem);
+            }
         }
     }
-    if (auto seconds = settings.Get("ads_seconds")) {
-        double value = -1;
-        const char* end = seconds->data() + seconds->size();
-        auto [at, error] = std::from_chars(seconds->data(), end, value);
-        if (error != std::errc() || at != end || !(value >= 0 && value <= MaxSeconds)) {
-            throw FormatError("ads_seconds must be a number of seconds from 0 to 60, not '" +
-                              seconds->substr(0, 40) + "'");
-        }
-        options.Duration = TimeSpan::FromSeconds(value);
+    Options options;
+    if (auto available = settings.Get(AvailableKey)) {
+        options.Available = *available == "true" || *available == "1";
+    }
+    if (auto seconds = settings.Get(SecondsKey)) {
+        options.Duration = TimeSpan::FromSeconds(*Seconds(*seconds));
     }
     return options;
 }

@@ -7,7 +7,10 @@
 #include "platform/engine/FrameHook.h"
 #include "platform/engine/Object.h"
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vanta {
 class Engine;
@@ -30,6 +33,11 @@ public:
     // "ads_available" ("false" or "0" switches advertisements off) and "ads_seconds" (the
     // placeholder's length, 0 to 60); a value that cannot be read raises FormatError.
     static Options OptionsFromSettings(const Settings& settings);
+    static constexpr const char* AvailableKey = "ads_available";
+    static constexpr const char* SecondsKey = "ads_seconds";
+    static constexpr std::array<const char*, 2> SettingKeys = {AvailableKey, SecondsKey};
+    // What a value of one of SettingKeys must be, or empty when it reads.
+    static std::string SettingProblem(const std::string& key, const std::string& value);
 
     // Must not outlive the engine.
     SimulatedAdsProvider(Engine& engine, Options options);
@@ -42,6 +50,7 @@ public:
     bool IsShowing() const override { return static_cast<bool>(_onFinished); }
 
 private:
+    static std::optional<double> Seconds(const std::string& value);
     void Tick();
     void TakeDown();
 

@@ -124,6 +124,39 @@ TEST_F(BinaryTest, BadSettingIsOneLineAtStartNamingTheKeyAndNeverThePassword) {
     EXPECT_THAT(environment.Err, Not(HasSubstr("[Error]")));
 }
 
+TEST_F(BinaryTest, BadAdvertisementSettingIsCheckedAtStartLikeAnEndpoint) {
+    struct Case {
+        std::string Key;
+        std::string Json;
+        std::string Problem;
+    };
+    for (const Case& c :
+         {Case{"ads_available", R"("maybe")", "must be true or false, not 'maybe'"},
+          Case{"ads_seconds", "1000", "must be a number of seconds from 0 to 60, not '1000'"},
+          Case{"ads_seconds", R"("3s")", "must be a number of seconds from 0 to 60, not '3s'"}}) {
+        SCOPED_TRACE(c.Key + "=" + c.Json);
+        std::filesystem::remove_all(Dir("data"));
+        std::ofstream(Dir("settings.json")) << "{\"" << c.Key << "\": " << c.Json << "}";
+        Outcome file = Run("--headless --seconds 0.1 --data-dir '" + Dir("data").string() + "' --settings '" +
+                           Dir("settings.json").string() + "'");
+        EXPECT_EQ(file.ExitCode, 1);
+        EXPECT_EQ(file.Err, "carvella: Setting '" + c.Key + "' in " + Dir("settings.json").string() + " " +
+                                c.Problem + "\n");
+        EXPECT_FALSE(std::filesystem::exists(Dir("data") / vanta::KeyValueStore::FileName))
+            << "checked before the store opens";
+    }
+
+    Outcome environment = Run("--headless --seconds 0.1 --data-dir '" + Dir("data").string() + "'",
+                              "CARVELLA_ADS_SECONDS=soon CARVELLA_ADS_AVAILABLE=yes ");
+    EXPECT_EQ(environment.ExitCode, 0) << environment.Err;
+    EXPECT_THAT(environment.Err,
+                HasSubstr("[Warning] Setting 'ads_seconds' from CARVELLA_ADS_SECONDS must be a "
+                          "number of seconds from 0 to 60, not 'soon'; its default applies"));
+    EXPECT_THAT(environment.Err,
+                HasSubstr("[Warning] Setting 'ads_available' from CARVELLA_ADS_AVAILABLE must "
+                          "be true or false, not 'yes'; its default applies"));
+}
+
 TEST_F(BinaryTest, PrefsPrintsEveryKeyAsOneJsonObject) {
     EXPECT_EQ(Run("prefs --data-dir '" + Dir("empty").string() + "'").Out, "{}\n");
     {
