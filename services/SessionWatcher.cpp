@@ -15,8 +15,9 @@ SessionWatcher::SessionWatcher(PrevSessionEnd sendPrevSessionEnd, NewSessionStar
         vanta::Prefs::DeleteKey(LastVisitStartedKey);
         vanta::Prefs::DeleteKey(LastPausedKey);
     }
-    // A session number that cannot be read counts sessions afresh, like a new version.
-    if (const auto storedId = StoredValues::ReadInt(SessionIdKey)) {
+    // A session number that cannot be read counts sessions afresh, like a new version. One below
+    // zero would fail every event's "visits"; the next session must still fit.
+    if (const auto storedId = StoredValues::ReadInt(SessionIdKey, 0, std::numeric_limits<int>::max() - 1)) {
         _sessionId = static_cast<int>(*storedId);
     } else {
         _sessionId = 0;

@@ -60,14 +60,16 @@ void StoredValues::WriteTime(const std::string& key, const vanta::DateTime& time
     vanta::Prefs::SetString(key, std::to_string(DateTimeExtensions::ToUnixTimestamp(time)));
 }
 
-std::optional<std::int64_t> StoredValues::ReadInt(const std::string& key) {
+std::optional<std::int64_t> StoredValues::ReadInt(const std::string& key, std::int64_t minimum,
+                                                  std::int64_t maximum) {
     const std::optional<vanta::StoredValue> stored = vanta::Prefs::Get(key);
     if (!stored) {
         return std::nullopt;
     }
-    if (const auto* number = std::get_if<std::int64_t>(&*stored)) {
+    if (const auto* number = std::get_if<std::int64_t>(&*stored);
+        number && *number >= minimum && *number <= maximum) {
         return *number;
     }
-    KeepAside(key, *stored, "an integer");
+    KeepAside(key, *stored, "an integer from " + std::to_string(minimum) + " to " + std::to_string(maximum));
     return std::nullopt;
 }

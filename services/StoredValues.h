@@ -17,6 +17,7 @@ public:
     // Decimal Unix seconds (UTC) as text; nothing when absent or unreadable.
     static std::optional<vanta::DateTime> ReadTime(const std::string& key);
     static void WriteTime(const std::string& key, const vanta::DateTime& time);
-    // An integer value; nothing when absent or unreadable.
-    static std::optional<std::int64_t> ReadInt(const std::string& key);
+    // An integer value from minimum to maximum; nothing when absent or unreadable.
+    static std::optional<std::int64_t> ReadInt(const std::string& key, std::int64_t minimum,
+                                               std::int64_t maximum);
 };

@@ -161,6 +161,18 @@ TEST_F(SessionWatcherTest, AnUnknownOrFutureSessionStartGivesANewSessionOfNoLeng
          std::nullopt,
          {"end 0 at " + At(0) + " lasted 0", "start 1 last visit " + At(0)},
          std::pair{"SessionIdKey"s, "seven"s}},
+        {"session number negative",
+         std::int64_t{-3},
+         At(-60),
+         std::nullopt,
+         {"end 0 at " + At(0) + " lasted 0", "start 1 last visit " + At(0)},
+         std::pair{"SessionIdKey"s, "-3"s}},
+        {"session number too large",
+         std::int64_t{1} << 40,
+         At(-60),
+         std::nullopt,
+         {"end 0 at " + At(0) + " lasted 0", "start 1 last visit " + At(0)},
+         std::pair{"SessionIdKey"s, std::to_string(std::int64_t{1} << 40)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
