@@ -455,6 +455,22 @@ Rgb ColourOf(const nlohmann::json& object) {
     return FromJson(Component(object, "Image")->at("fields").at("color"));
 }
 
+// The colour most of a sprite's opaque pixels have.
+Rgb SpriteColour(const std::string& sprite) {
+    const vanta::Image image =
+        vanta::Image::LoadPng(std::filesystem::path(CARVELLA_ASSETS) / (sprite + ".png"));
+    std::map<Rgb, int> counts;
+    const auto& pixels = image.Pixels();
+    for (std::size_t at = 0; at + 3 < pixels.size(); at += 4) {
+        if (pixels[at + 3] == 255) {
+            ++counts[Rgb{pixels[at], pixels[at + 1], pixels[at + 2]}];
+        }
+    }
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
 } // namespace
 
 // The chests screen over three stored keys and its one advertisement, then the gift window left
@@ -491,6 +507,16 @@ protected:
         }
         return pressable;
     }
+    // Key icons showing a key rather than an empty slot.
+    int KeysShown(const vanta::Image& shot) const {
+        const Rgb key = SpriteColour("sprites/ui/key"), empty = SpriteColour("sprites/ui/key_empty");
+        int shown = 0;
+        for (const char* icon : {"Key0", "Key1", "Key2"}) {
+            const Box box = UiBox(Screens, {}, {"Chests", "Panel", "Keys", icon});
+            shown += CountNear(shot, box, key, 6) > CountNear(shot, box, empty, 6);
+        }
+        return shown;
+    }
     bool ButtonPressable(const vanta::Image& shot, const std::string& name) const {
         return DrawnPressable(shot, UiBox(Screens, {}, {"Chests", "Panel", name}),
                               ColourOf(Child(Child(Child(Screens, "Chests"), "Panel"), name)));
@@ -501,20 +527,27 @@ protected:
 };
 
 TEST_F(ChestsAndGiftShots, NineChestsOnlyAsManyPressableAsKeysAndOneAdvertisementPerOpening) {
+    ASSERT_GT(Distance(SpriteColour("sprites/ui/key"), SpriteColour("sprites/ui/key_empty")), 20);
     const struct {
         const char* shot;
+        int keys;
         std::vector<bool> chests;
         bool moreKeys, next;
     } cases[] = {
-        {"three_keys", {true, true, true, false, false, false, false, false, false}, true, false},
+        {"three_keys", 3, {true, true, true, false, false, false, false, false, false}, true, false},
         // The second tile opened first: two keys left, for the first and the third.
-        {"second_opened", {true, false, true, false, false, false, false, false, false}, true, false},
-        {"keys_spent", {false, false, false, false, false, false, false, false, false}, true, true},
+        {"second_opened", 2, {true, false, true, false, false, false, false, false, false}, true, false},
+        {"keys_spent", 0, {false, false, false, false, false, false, false, false, false}, true, true},
         // Three keys from the advertisement, which was the one this opening allows.
-        {"after_advertisement", {false, false, false, true, true, true, false, false, false}, false, false},
+        {"after_advertisement",
+         3,
+         {false, false, false, true, true, true, false, false, false},
+         false,
+         false},
     };
     for (const auto& c : cases) {
         const vanta::Image shot = run->Shot(c.shot);
+        EXPECT_EQ(KeysShown(shot), c.keys) << c.shot;
         EXPECT_EQ(ChestsPressable(shot), c.chests) << c.shot;
         EXPECT_EQ(ButtonPressable(shot, "MoreKeys"), c.moreKeys) << c.shot;
         EXPECT_EQ(ButtonPressable(shot, "Next"), c.next) << c.shot;
