@@ -34,6 +34,7 @@ int ParseDimension(const std::string& text, const std::string& whole) {
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
+    bool screenGiven = false;
     std::size_t i = 0;
     if (!arguments.empty() && arguments[0] == "prefs") {
         line.What = Command::Prefs;
@@ -73,15 +74,34 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             }
             line.ScreenWidth = ParseDimension(screen.substr(0, x), screen);
             line.ScreenHeight = ParseDimension(screen.substr(x + 1), screen);
+            screenGiven = true;
+        } else if (argument == "--record") {
+            line.RecordFile = value(argument);
+        } else if (argument == "--replay") {
+            line.ReplayFile = value(argument);
+        } else if (argument == "--window") {
+            line.Window = true;
         } else {
             Fail("unknown option '" + argument + "'");
         }
+    }
+    if (line.Window && !line.ReplayFile) {
+        Fail("--window is for --replay; a run without --headless opens a window anyway");
+    }
+    // A replay is the recorded run: it takes nothing else that would change it.
+    if (line.ReplayFile && (line.ScriptFile || line.Autoplay || line.SettingsFile || line.Seconds ||
+                            line.RecordFile || screenGiven)) {
+        Fail("--replay takes only --data-dir, --assets and --window (or --headless)");
+    }
+    if (line.ReplayFile && !line.Window) {
+        line.Headless = true;
     }
     return line;
 }
 
 const char* CommandLine::Usage() {
     return "usage: carvella [--headless] [--data-dir DIR] [--settings FILE] [--script FILE|-] [--seconds S]\n"
-           "                [--screen WxH] [--autoplay] [--assets DIR]\n"
+           "                [--screen WxH] [--autoplay] [--assets DIR] [--record FILE]\n"
+           "       carvella --replay FILE [--window] [--data-dir DIR]\n"
            "       carvella prefs [--data-dir DIR]\n";
 }

@@ -17,6 +17,11 @@ struct CommandLine {
     // "-" reads the script from standard input.
     std::optional<std::string> ScriptFile;
     std::optional<double> Seconds;
+    // Where the run's recording is written.
+    std::optional<std::filesystem::path> RecordFile;
+    // A recording to play back instead of playing; headless unless Window.
+    std::optional<std::filesystem::path> ReplayFile;
+    bool Window = false;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;
 

@@ -100,6 +100,9 @@ bool ScriptDriver::Run(const ScriptCommand& command) {
         _front.Down(_drag->From);
         break;
     case Kind::Press:
+        if (_options.Played) {
+            _options.Played(command);
+        }
         try {
             _events.Press(command.Text);
         } catch (const vanta::Error& error) {
@@ -127,6 +130,9 @@ bool ScriptDriver::Run(const ScriptCommand& command) {
             vanta::ConsoleLog::Log(At(command) + "screenshot " + command.Text +
                                    ": not written, the headless front renders nothing");
             break;
+        }
+        if (_options.Played) {
+            _options.Played(command);
         }
         try {
             _options.Pictures->Screenshot().SavePng(command.Text);

@@ -11,6 +11,7 @@
 #include "platform/core/TimeSpan.h"
 #include "platform/engine/FrameHook.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
         bool QuitAtEnd = false;
         // The front whose picture `screenshot` saves; nullptr where nothing is drawn.
         vanta::IFront* Pictures = nullptr;
+        // Told of each press and screenshot as it runs, for a recording.
+        std::function<void(const ScriptCommand&)> Played;
     };
 
     ScriptDriver(vanta::Engine& engine, vanta::NullFront& front, vanta::ui::EventSystem& events,

@@ -3,6 +3,7 @@
 #include "Autopilot.h"
 #include "CommandLine.h"
 #include "EveryComponent.h"
+#include "RealTimeSteps.h"
 #include "Script.h"
 #include "ScriptDriver.h"
 #include "ScriptedFront.h"
@@ -21,6 +22,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/PlatformHost.h"
+#include "platform/net/Endpoints.h"
+#include "platform/net/WebRequestDriver.h"
+#include "platform/replay/Recorder.h"
+#include "platform/replay/Replayer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 
@@ -104,9 +109,42 @@ struct Fronts {
     vanta::IFront* Front = nullptr;
 };
 
+// SDL's offscreen driver, asked for by name: a window that nobody sees, which plays as a window.
+bool OffscreenWindowAsked() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string_view(driver) == "offscreen";
+}
+
+bool HasScreenshot(const vanta::Recording& recording) {
+    return std::any_of(
+        recording.Frames.begin(), recording.Frames.end(), [](const vanta::RecordedFrame& frame) {
+            return std::any_of(frame.Actions.begin(), frame.Actions.end(),
+                               [](const vanta::RecordedAction& action) {
+                                   return action.What == vanta::RecordedAction::Kind::Screenshot;
+                               });
+        });
+}
+
+// The pictures of a replay: its window, or offscreen when it retakes screenshots.
+void OpenReplayFronts(Fronts& fronts, const CommandLine& line, const vanta::Recording& recording) {
+    fronts.Window = line.Window && (OffscreenWindowAsked() || vanta::SdlFront::DisplayAvailable());
+    if (line.Window && !fronts.Window) {
+        vanta::ConsoleLog::Log("No display: replaying headless.");
+    }
+    if (fronts.Window || HasScreenshot(recording)) {
+        if (!fronts.Window) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        // The size the run's first frame had: a recording starts before the front gives one.
+        const vanta::ScreenMetrics& screen =
+            recording.Frames.empty() ? recording.Screen : recording.Frames[0].Screen;
+        fronts.Pictures.emplace("Carvella", screen.Width, screen.Height);
+    }
+}
+
 // Turns a run without a display into the demo.
 void OpenFronts(Fronts& fronts, CommandLine& line, const std::optional<std::vector<ScriptCommand>>& script) {
-    fronts.Window = !line.Headless && vanta::SdlFront::DisplayAvailable();
+    fronts.Window = !line.Headless && (OffscreenWindowAsked() || vanta::SdlFront::DisplayAvailable());
     fronts.Demo = !line.Headless && !fronts.Window;
     if (fronts.Demo) {
         vanta::ConsoleLog::Log("No display: playing the headless autoplay demo.");
@@ -187,13 +225,55 @@ struct DevelopmentConsole {
     std::optional<vanta::ConsoleOverlay> Overlay;
 };
 
-vanta::EngineOptions EngineOptionsFor(const CommandLine& line, const Fronts& fronts) {
+// Every run moves on a virtual clock, so that it can be recorded and replayed: by the fixed
+// step headless, by real time in a window, by the recorded steps in a replay.
+vanta::EngineOptions EngineOptionsFor(const CommandLine& line, const Fronts& fronts,
+                                      vanta::Recorder* recorder, vanta::Replayer* replayer) {
     vanta::EngineOptions options;
     options.AssetsDirectory = line.AssetsDir ? *line.AssetsDir : std::filesystem::path(CARVELLA_ASSETS_DIR);
     options.GeneratedAssetsDirectory = CARVELLA_GENERATED_ASSETS_DIR;
-    options.Front = fronts.Front;
-    options.UseVirtualClock = !fronts.Window;
+    if (replayer) {
+        options.Front = &replayer->Front();
+        options.StartUtc = replayer->StartUtc();
+        options.NextFrameStep = replayer->Steps();
+        return options;
+    }
+    options.Front = &recorder->Front(*fronts.Front);
+    std::function<vanta::TimeSpan()> steps = [step = options.FrameStep] { return step; };
+    if (fronts.Window) {
+        options.StartUtc = vanta::SystemClock().UtcNow();
+        steps = RealTimeSteps();
+    }
+    options.NextFrameStep = recorder->Steps(std::move(steps));
     return options;
+}
+
+vanta::Recorder::Options RecorderOptions(const CommandLine& line) {
+    vanta::Recorder::Options options;
+    options.Build = CARVELLA_VERSION;
+    for (const char* key : vanta::EndpointKeys::All) {
+        options.SettingKeys.emplace_back(key);
+        options.EndpointKeys.emplace_back(key);
+    }
+    for (const char* key : {"ads_available", "ads_seconds"}) {
+        options.SettingKeys.emplace_back(key);
+    }
+    options.File = line.RecordFile;
+    return options;
+}
+
+// A replay plays in a directory of its own unless given one, and never over a player's store.
+std::filesystem::path ReplayDataDirectory(const CommandLine& line) {
+    if (line.DataDir) {
+        return DataDirectory(line, true);
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "carvella-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw vanta::IOError("Cannot make a directory for the replay in " +
+                             std::filesystem::temp_directory_path().string() + ".");
+    }
+    vanta::ConsoleLog::Log("Replay data directory: " + pattern);
+    return pattern;
 }
 
 // What plays besides the player: the script, the autopilot, and the demo's screenshots.
@@ -206,8 +286,15 @@ struct Drivers {
 
 void StartDrivers(Drivers& drivers, vanta::PlatformHost& host, Fronts& fronts, const CommandLine& line,
                   std::optional<std::vector<ScriptCommand>> script, vanta::DevConsole* console,
-                  const std::filesystem::path& dataDir) {
+                  const std::filesystem::path& dataDir, vanta::Recorder* recorder,
+                  vanta::Replayer* replayer) {
     vanta::Engine& engine = host.Engine();
+    // In the place of the script's hook, so that the replayed input runs where the script's did.
+    if (replayer) {
+        replayer->Attach(engine, vanta::WebRequestDriver::Current(), host.Events());
+        return;
+    }
+    recorder->Attach(engine, vanta::WebRequestDriver::Current(), console);
     if (script) {
         ScriptDriver::Options options;
         options.FrameStep = vanta::EngineOptions{}.FrameStep;
@@ -215,6 +302,13 @@ void StartDrivers(Drivers& drivers, vanta::PlatformHost& host, Fronts& fronts, c
         options.Pictures = fronts.Pictures ? &*fronts.Pictures : nullptr;
         // A headless run without a time limit ends with its script; a window stays open.
         options.QuitAtEnd = !fronts.Window && !line.Seconds;
+        options.Played = [recorder](const ScriptCommand& command) {
+            if (command.What == ScriptCommand::Kind::Press) {
+                recorder->Pressed(command.Text);
+            } else {
+                recorder->Screenshot(command.Text);
+            }
+        };
         drivers.Script.emplace(engine, fronts.Pointer, host.Events(), std::move(*script), options);
     }
     if (line.Autoplay) {
@@ -235,20 +329,48 @@ int RunGame(CommandLine line) {
         vanta::ConsoleLog::LogError(error.what());
         return 1;
     }
+    std::optional<vanta::Recording> recording;
+    if (line.ReplayFile) {
+        try {
+            recording = vanta::Recording::Load(*line.ReplayFile);
+        } catch (const vanta::RecordingError& error) {
+            vanta::ConsoleLog::LogError(error.what());
+            return 1;
+        }
+    }
     vanta::Application::SetInfo({"Carvella", CARVELLA_VERSION});
-    const std::filesystem::path dataDir = DataDirectory(line, true);
+    const std::filesystem::path dataDir = recording ? ReplayDataDirectory(line) : DataDirectory(line, true);
     vanta::Application::SetPersistentDataPath(dataDir);
     // From here on whatever ends the game leaves a report, sent at the next start.
     vanta::CrashHandler::Install(CrashReportService::DefaultDirectory());
-    vanta::Settings settings = ReadSettings(line);
+    vanta::Settings settings = recording ? vanta::Replayer::SettingsOf(*recording) : ReadSettings(line);
     vanta::ScopedSettings installedSettings(settings);
     auto store = vanta::KeyValueStore::Open(dataDir);
     vanta::ScopedPrefs prefs(*store);
 
     Fronts fronts;
-    OpenFronts(fronts, line, script);
+    if (recording) {
+        OpenReplayFronts(fronts, line, *recording);
+    } else {
+        OpenFronts(fronts, line, script);
+    }
     DevelopmentConsole console(fronts);
-    vanta::PlatformHost host(EngineOptionsFor(line, fronts));
+    std::optional<vanta::Replayer> replayer;
+    std::optional<vanta::Recorder> recorder;
+    if (recording) {
+        vanta::Replayer::Options options;
+        options.Build = CARVELLA_VERSION;
+        options.Pictures = fronts.Pictures ? &*fronts.Pictures : nullptr;
+        options.ScreenshotDirectory = dataDir;
+        options.Console = console.Get();
+        options.RealTime = fronts.Window;
+        replayer.emplace(std::move(*recording), options);
+        replayer->Prepare(*store);
+    } else {
+        recorder.emplace(*store, settings, RecorderOptions(line));
+    }
+    vanta::PlatformHost host(
+        EngineOptionsFor(line, fronts, recorder ? &*recorder : nullptr, replayer ? &*replayer : nullptr));
     vanta::Engine& engine = host.Engine();
     vanta::ads::SimulatedAdsProvider ads(engine,
                                          vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings));
@@ -256,7 +378,8 @@ int RunGame(CommandLine line) {
     RegisterEveryComponent(engine.Components());
     const vanta::FrameHook quitOnSignal = QuitOnSignal(engine);
     Drivers drivers;
-    StartDrivers(drivers, host, fronts, line, std::move(script), console.Get(), dataDir);
+    StartDrivers(drivers, host, fronts, line, std::move(script), console.Get(), dataDir,
+                 recorder ? &*recorder : nullptr, replayer ? &*replayer : nullptr);
     bool firstSceneFailed = false;
     const vanta::FrameHook firstSceneCheck = StopWithoutFirstScene(engine, firstSceneFailed);
 
@@ -274,7 +397,9 @@ int RunGame(CommandLine line) {
                   << " s of play; level model: " << vanta::Prefs::GetString("LevelModel", "{}")
                   << "; screenshots in " << dataDir.string() << '\n';
     }
-    return firstSceneFailed || (drivers.Script && drivers.Script->Error()) ? 1 : 0;
+    return firstSceneFailed || (drivers.Script && drivers.Script->Error()) || (replayer && replayer->Error())
+               ? 1
+               : 0;
 }
 
 } // namespace

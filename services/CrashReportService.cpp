@@ -102,6 +102,16 @@ Crash CrashReportService::ToCrash(const vanta::CrashReport& report) {
             trace += '\n';
         }
     }
+    const std::vector<std::string> recording = report.Section("recording");
+    if (!recording.empty()) {
+        trace += "\n";
+        trace += RecordingHeading;
+        trace += '\n';
+        for (const std::string& line : recording) {
+            trace += line;
+            trace += '\n';
+        }
+    }
     return Crash(report.Field("what").value_or(""), std::move(trace));
 }
 

@@ -18,7 +18,8 @@
 #include <utility>
 #include <vector>
 
-// A report as it is sent: its body reads "Crash: <what> " and then the stack and the log lines.
+// A report as it is sent: its body reads "Crash: <what> " and then the stack, the log lines and
+// the recording of the level.
 class Crash : public vanta::Error, public korvane::tessel::utils::IStackTraceCarrier {
 public:
     Crash(const std::string& what, std::string stackTrace)
@@ -42,6 +43,8 @@ class CrashReportService {
 public:
     static constexpr std::size_t MaxKeptReports = 10;
     static constexpr const char* DirectoryName = "crashes";
+    // The line after which a sent report carries the recording of the level it crashed in.
+    static constexpr const char* RecordingHeading = "Recording of the level:";
 
     using Options = CrashReportServiceOptions;
 

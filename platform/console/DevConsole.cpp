@@ -227,6 +227,7 @@ void DevConsole::Help(const std::vector<std::string>& words) const {
 }
 
 bool DevConsole::Execute(const std::string& line) {
+    _executing.Invoke(line);
     Words words = Split(line);
     if (words.Unterminated) {
         ConsoleLog::LogError("The console line has a quote that is not closed: " + line);

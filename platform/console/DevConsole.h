@@ -4,6 +4,8 @@
 // ("level \"1 2\""), and a backslash inside quotes escapes a quote or a backslash. Results and
 // errors go to the console log. "help" is built in: it lists the commands, or with a name,
 // shows that command's usage.
+#include "platform/core/Event.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -57,6 +59,8 @@ public:
     // wrong type and errors thrown by the handler are written to the console log as errors;
     // returns whether the command ran and finished without error. A blank line does nothing.
     bool Execute(const std::string& line);
+    // Raised with every line given to Execute, before it runs, so that a recording keeps it.
+    Event<const std::string&>& Executing() { return _executing; }
 
     // Candidates for the word being typed at the end of a partial line: command names while
     // the first word is typed, afterwards the candidates of the argument at that position,
@@ -100,6 +104,7 @@ private:
     static std::string UsageOf(const std::string& name, const Command& command);
 
     std::map<std::string, Command> _commands;
+    Event<const std::string&> _executing;
 };
 
 template <> struct DevConsole::ArgumentOf<int> {

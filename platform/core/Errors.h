@@ -1,6 +1,9 @@
 #pragma once
 // The error kinds every layer throws. Messages are kept exactly as the thrower gives them.
+#include <array>
+#include <cstddef>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -119,7 +122,15 @@ public:
 // the frame loop and reaches whoever runs the engine, which writes the crash report.
 class FatalError : public Error {
 public:
-    explicit FatalError(const std::string& message) : Error(message) {}
+    static constexpr std::size_t MaxFrames = 64;
+    explicit FatalError(const std::string& message);
+    // The stack where it was made. The crash report shows this one: by the time the frame loop's
+    // owner catches the error, the frames that led to it are gone.
+    std::span<void* const> Frames() const { return {_frames.data(), _frameCount}; }
+
+private:
+    std::array<void*, MaxFrames> _frames{};
+    std::size_t _frameCount = 0;
 };
 
 // Whether the captured error is a FatalError.

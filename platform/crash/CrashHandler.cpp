@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <span>
 #include <typeinfo>
 
 namespace vanta {
@@ -51,6 +52,7 @@ struct LogLine {
 };
 LogLine logLines[CrashHandler::LogLineCount];
 std::atomic<std::uint64_t> logCount{0};
+std::atomic<const CrashRecording*> recording{nullptr};
 static_assert(std::atomic<std::size_t>::is_always_lock_free &&
                   std::atomic<std::uint64_t>::is_always_lock_free,
               "the signal handler reads these");
@@ -136,8 +138,10 @@ std::size_t AppendNumber(char* target, std::size_t at, std::uint64_t number, int
     return at;
 }
 
-// Writes the whole report, or nothing when one was written already. `what` is one line.
-bool WriteReport(const char* kind, const char* what, std::size_t whatLength) {
+// Writes the whole report, or nothing when one was written already. `what` is one line; the
+// stack is `frames` when given, else the writer's own.
+bool WriteReport(const char* kind, const char* what, std::size_t whatLength,
+                 std::span<void* const> frames = {}) {
     if (!installed.load() || reported.exchange(true)) {
         return false;
     }
@@ -177,11 +181,13 @@ bool WriteReport(const char* kind, const char* what, std::size_t whatLength) {
         out.Put("\n");
     }
     out.Put("stack:\n");
-    void* frames[MaxFrames];
-    const int frameCount = backtrace(frames, MaxFrames);
-    for (int i = 0; i < frameCount && out.Ok(); ++i) {
+    void* own[MaxFrames];
+    if (frames.empty()) {
+        frames = {own, static_cast<std::size_t>(std::max(backtrace(own, MaxFrames), 0))};
+    }
+    for (std::size_t i = 0; i < frames.size() && out.Ok(); ++i) {
         out.Put(CrashReport::Indent);
-        backtrace_symbols_fd(frames + i, 1, fd);
+        backtrace_symbols_fd(frames.data() + i, 1, fd);
     }
     out.Put("log:\n");
     const std::uint64_t total = logCount.load();
@@ -191,6 +197,23 @@ bool WriteReport(const char* kind, const char* what, std::size_t whatLength) {
         out.Put(CrashReport::Indent);
         out.Put(line.Text, std::min(line.Length.load(), CrashHandler::LogLineBytes));
         out.Put("\n");
+    }
+    if (const CrashRecording* carried = recording.load()) {
+        out.Put("recording:\n");
+        const bool whole = carried->Whole.load();
+        const std::size_t length = carried->Length.load();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < length && out.Ok(); ++i) {
+            if (carried->Text[i] == '\n') {
+                out.Put(CrashReport::Indent);
+                out.Put(carried->Text + start, i + 1 - start);
+                start = i + 1;
+            }
+        }
+        if (whole) {
+            out.Put(CrashReport::Indent);
+            out.Put("end\n");
+        }
     }
     out.Put(CrashReport::LastLine);
     out.Put("\n");
@@ -253,6 +276,7 @@ void CrashHandler::Install(const std::filesystem::path& target) {
     directoryLength = text.size();
     contextCount = 0;
     logCount = 0;
+    recording = nullptr;
     reported = false;
 
     // Loads the unwinder now rather than inside the first signal handler.
@@ -324,9 +348,22 @@ void CrashHandler::AddLogLine(std::string_view text) {
     logCount = n + 1;
 }
 
+void CrashHandler::SetRecording(const CrashRecording* carried) {
+    recording = carried;
+}
+
 std::filesystem::path CrashHandler::WriteErrorReport(const std::exception_ptr& error) {
+    std::span<void* const> frames;
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const FatalError& fatal) {
+            frames = fatal.Frames();
+        } catch (...) {
+        }
+    }
     char line[WhatBytes];
-    if (!WriteReport("error", line, CopyLine(line, sizeof line, Describe(error)))) {
+    if (!WriteReport("error", line, CopyLine(line, sizeof line, Describe(error)), frames)) {
         return {};
     }
     return reportPath;

@@ -7,12 +7,22 @@
 // A dying process cannot be trusted to allocate, so everything a report needs is kept in fixed
 // buffers ahead of time and the signal handler uses only async-signal-safe calls: open, write,
 // rename and backtrace_symbols_fd (warmed up at install, so it loads nothing while dying).
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <string_view>
 
 namespace vanta {
+
+// A text a report carries as its "recording" section, kept by its owner: the first Length bytes
+// of Text are whole lines, and Whole says whether they are the whole text (then an "end" line
+// follows them in the report). Both are read atomically while a report is written.
+struct CrashRecording {
+    const char* Text = nullptr;
+    std::atomic<std::size_t> Length{0};
+    std::atomic<bool> Whole{true};
+};
 
 class CrashHandler {
 public:
@@ -37,9 +47,12 @@ public:
     static void SetContext(std::string_view key, std::string_view value);
     // Keeps one log line for the reports; only the last LogLineCount stay.
     static void AddLogLine(std::string_view line);
+    // The recording every report written from now on carries (not owned); nullptr for none.
+    static void SetRecording(const CrashRecording* recording);
 
-    // Writes the report of an error that ended the frame loop; returns its file, or an empty path
-    // when nothing is installed or this process already wrote its report.
+    // Writes the report of an error that ended the frame loop, with the stack where a FatalError
+    // was made (another error has only the writer's); returns its file, or an empty path when
+    // nothing is installed or this process already wrote its report.
     static std::filesystem::path WriteErrorReport(const std::exception_ptr& error);
 
     // "FatalError: boom": the error's type without namespaces, and its message.

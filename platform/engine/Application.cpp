@@ -81,6 +81,22 @@ bool IsDeviceId(const std::string& id) {
     return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// Written aside and renamed, so a crash never leaves half an identifier behind.
+void KeepDeviceId(const std::filesystem::path& file, const std::string& id) {
+    std::filesystem::path partial = file;
+    partial += ".new";
+    std::ofstream out(partial, std::ios::trunc);
+    out << id << '\n';
+    out.close();
+    std::error_code error;
+    if (out) {
+        std::filesystem::rename(partial, file, error);
+    }
+    if (!out || error) {
+        ConsoleLog::LogWarning("Cannot keep the device identifier in '" + file.string() + "'.");
+    }
+}
+
 std::string NewDeviceId() {
     std::random_device random;
     const char* digits = "0123456789abcdef";
@@ -149,23 +165,21 @@ std::string Application::DeviceUniqueIdentifier() {
     }
     if (!IsDeviceId(id)) {
         id = NewDeviceId();
-        // Written aside and renamed, so a crash never leaves half an identifier behind.
-        std::filesystem::path partial = file;
-        partial += ".new";
-        std::ofstream out(partial, std::ios::trunc);
-        out << id << '\n';
-        out.close();
-        std::error_code error;
-        if (out) {
-            std::filesystem::rename(partial, file, error);
-        }
-        if (!out || error) {
-            ConsoleLog::LogWarning("Cannot keep the device identifier in '" + file.string() + "'.");
-        }
+        KeepDeviceId(file, id);
     }
     state.DeviceIdPath = file;
     state.DeviceId = id;
     return id;
+}
+
+void Application::SetDeviceUniqueIdentifier(const std::string& id) {
+    if (!IsDeviceId(id)) {
+        throw ArgumentError("A device identifier is 32 lower-case hex digits.", "id");
+    }
+    State& state = Shared();
+    state.DeviceIdPath = PersistentDataPath() / "device_id";
+    state.DeviceId = id;
+    KeepDeviceId(state.DeviceIdPath, id);
 }
 
 NetworkReachability Application::InternetReachability() {

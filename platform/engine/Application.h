@@ -40,6 +40,9 @@ public:
     static std::filesystem::path DefaultDataPath(const std::string& product);
     // Generated once and kept in the data directory, so it is stable for the installation.
     static std::string DeviceUniqueIdentifier();
+    // Makes the data directory's identifier this one (a replay plays as the recorded device).
+    // ArgumentError unless it is 32 lower-case hex digits.
+    static void SetDeviceUniqueIdentifier(const std::string& id);
 
     // Whether any network interface other than loopback is up, unless a test overrides it.
     static NetworkReachability InternetReachability();

@@ -56,6 +56,9 @@ Engine::Engine(EngineOptions options)
     : _options(std::move(options)), _previous(current), _queueScope(_workQueue),
       _templates(_options.AssetsDirectory), _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
     if (_options.UseVirtualClock) {
+        if (_options.StartUtc) {
+            _virtualClock.Set(*_options.StartUtc);
+        }
         _clockScope.emplace(_virtualClock);
     }
     _startUtc = Clock::Current().UtcNow();
@@ -93,7 +96,7 @@ float Engine::RealtimeSinceStartup() const {
 
 void Engine::Frame() {
     if (_options.UseVirtualClock) {
-        _virtualClock.Advance(_options.FrameStep);
+        _virtualClock.Advance(_options.NextFrameStep ? _options.NextFrameStep() : _options.FrameStep);
     } else {
         Pace();
     }

@@ -43,6 +43,11 @@ struct EngineOptions {
     bool UseVirtualClock = true;
     // Rounded up from 1/60 s, so that sixty frames reach a whole second rather than fall 4 us short.
     TimeSpan FrameStep = TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60 + 1);
+    // The virtual clock's start; its own fixed start when not given.
+    std::optional<DateTime> StartUtc;
+    // Each frame's step of the virtual clock in place of FrameStep, asked at the start of the frame
+    // (a window paced to real time, a recording, a replay).
+    std::function<TimeSpan()> NextFrameStep;
 };
 
 class Engine {
@@ -72,6 +77,8 @@ public:
     // Runs frames until Quit is asked for or, with a limit, engine time reaches it.
     void Run(std::optional<TimeSpan> limit = std::nullopt);
     void RequestQuit() { _quitRequested = true; }
+    // The scene whose load completes at the start of the next frame.
+    const std::optional<std::string>& PendingScene() const { return _pendingScene; }
     bool QuitRequested() const { return _quitRequested; }
 
     // Called at its stage of every frame while the returned hook lives.

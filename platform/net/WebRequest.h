@@ -135,6 +135,8 @@ private:
     curl_slist* _headerList = nullptr;
     std::unique_ptr<char[]> _errorBuffer;
     std::shared_ptr<WebRequestAsyncOperation> _operation;
+    // Its place among the requests its driver sent to the network; none for one that failed before.
+    std::optional<std::uint64_t> _networkNumber;
 
     WebRequestResult _result = WebRequestResult::InProgress;
     long _responseCode = 0;

@@ -49,6 +49,11 @@ WebRequestDriver::~WebRequestDriver() {
         request->_state = WebRequest::State::Done;
         request->_driver = nullptr;
     }
+    for (const auto& [number, request] : _waiting) {
+        request->Fail(WebRequestResult::ConnectionError, "The web request driver was shut down");
+        request->_state = WebRequest::State::Done;
+        request->_driver = nullptr;
+    }
     for (const Completion& completion : _completions) {
         completion.Request->_state = WebRequest::State::Done;
         completion.Request->_driver = nullptr;
@@ -79,16 +84,43 @@ void WebRequestDriver::Poll() {
         }
     }
 
+    if (_source) {
+        for (WebRequestAnswer& answer : _source()) {
+            const auto waiting = _waiting.find(answer.Number);
+            if (waiting == _waiting.end()) {
+                continue;
+            }
+            WebRequest& request = *waiting->second;
+            _waiting.erase(waiting);
+            request._result = answer.Result;
+            request._responseCode = answer.Status;
+            request._error = std::move(answer.Error);
+            request._responseHeaders = std::move(answer.Headers);
+            request._data.assign(answer.Body.begin(), answer.Body.end());
+            request._downloadNow = request._downloadTotal = static_cast<std::int64_t>(answer.Body.size());
+            QueueCompletion(request);
+        }
+    }
+
     // Completions queued from here on (by callbacks below) wait for the next poll.
     const std::uint64_t end = _nextSequence;
     while (!_completions.empty() && _completions.front().Sequence < end) {
         WebRequest* request = _completions.front().Request;
         _completions.pop_front();
+        if (_observer && request->_networkNumber) {
+            _observer(*request->_networkNumber, *request);
+        }
         request->Deliver();
     }
 }
 
 void WebRequestDriver::Start(WebRequest& request) {
+    request._networkNumber = _networkRequests++;
+    if (_source) {
+        request.ReleaseHandle();
+        _waiting.emplace(*request._networkNumber, &request);
+        return;
+    }
     CURLMcode code = curl_multi_add_handle(_multi, request._handle);
     if (code != CURLM_OK) {
         request.ReleaseHandle();
@@ -100,6 +132,9 @@ void WebRequestDriver::Start(WebRequest& request) {
 }
 
 void WebRequestDriver::Stop(WebRequest& request) {
+    if (request._networkNumber) {
+        _waiting.erase(*request._networkNumber);
+    }
     if (_running.erase(&request) != 0) {
         curl_multi_remove_handle(_multi, request._handle);
     }

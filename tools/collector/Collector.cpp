@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <iostream>
 #include <sstream>
 
@@ -44,7 +46,11 @@ Collector::Collector(CollectorOptions options) : _options(std::move(options)) {
         response.set_content("OK", "text/plain");
     };
     _server.Post("/event", accept);
-    _server.Post("/addlog", accept);
+    _server.Post("/addlog", [this](const httplib::Request& request, httplib::Response& response) {
+        Record(request);
+        SaveCrashRecording(request);
+        response.set_content("OK", "text/plain");
+    });
     auto unknown = [this](const httplib::Request& request, httplib::Response& response) {
         Record(request);
         response.status = 404;
@@ -87,6 +93,47 @@ std::string Collector::RecordLine(const httplib::Request& request) {
         {"method", request.method}, {"path", request.target}, {"headers", headers}, {"body", request.body}};
     // A body that is not UTF-8 is recorded with U+FFFD rather than dropped.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::optional<std::string> Collector::CrashRecording(const std::string& body) {
+    const std::string heading = "\nRecording of the level:\n";
+    const std::size_t start = body.find(heading);
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string recording = body.substr(start + heading.size());
+    for (std::size_t at = 0; at < recording.size();) {
+        const std::size_t end = recording.find('\n', at);
+        if (recording.compare(at, end == std::string::npos ? std::string::npos : end - at, "end") == 0) {
+            recording.resize(at + 4);
+            recording[at + 3] = '\n';
+            break;
+        }
+        at = end == std::string::npos ? recording.size() : end + 1;
+    }
+    return recording;
+}
+
+void Collector::SaveCrashRecording(const httplib::Request& request) {
+    if (request.get_param_value("type") != "crash") {
+        return;
+    }
+    const auto recording = CrashRecording(request.body);
+    if (!recording) {
+        return;
+    }
+    std::lock_guard lock(_recordMutex);
+    const auto file =
+        std::filesystem::absolute(_options.RecordFile).parent_path() /
+        ("crash-replay-" + std::to_string(::getpid()) + "-" + std::to_string(++_savedRecordings) + ".txt");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << *recording;
+    out.close();
+    if (out) {
+        std::cerr << "collector: saved the recording of a crash as " << file.string() << std::endl;
+    } else {
+        std::cerr << "collector: cannot write " << file.string() << std::endl;
+    }
 }
 
 void Collector::Record(const httplib::Request& request) {

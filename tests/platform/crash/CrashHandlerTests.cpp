@@ -17,6 +17,13 @@
 #include <fstream>
 #include <functional>
 
+// Outside the anonymous namespace, so that the exported symbol names it in a stack.
+namespace crash_test {
+[[gnu::noinline]] std::exception_ptr MakeFatalError(const std::string& message) {
+    return std::make_exception_ptr(vanta::FatalError(message));
+}
+} // namespace crash_test
+
 namespace vanta {
 namespace {
 
@@ -131,12 +138,11 @@ TEST_F(CrashHandlerTest, TerminateLeavesOneReportNamingTheErrorNotASecondOneForI
     EXPECT_EQ(OnlyReport().Field("what"), "terminate without an error");
 }
 
-TEST_F(CrashHandlerTest, AnErrorReportIsWrittenInPlaceOncePerProcessAndNamesTheStack) {
+TEST_F(CrashHandlerTest, AnErrorReportIsWrittenInPlaceOncePerProcessWithTheStackWhereTheErrorWasMade) {
     EXPECT_TRUE(CrashHandler::WriteErrorReport(std::make_exception_ptr(FatalError("x"))).empty())
         << "nothing is installed";
     Prepare();
-    const auto file =
-        CrashHandler::WriteErrorReport(std::make_exception_ptr(FatalError(std::string(5000, 'm'))));
+    const auto file = CrashHandler::WriteErrorReport(crash_test::MakeFatalError(std::string(5000, 'm')));
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.parent_path(), _dir);
     EXPECT_EQ(file.extension(), ".crash");
@@ -146,13 +152,24 @@ TEST_F(CrashHandlerTest, AnErrorReportIsWrittenInPlaceOncePerProcessAndNamesTheS
     EXPECT_EQ(report.Field("kind"), "error");
     EXPECT_EQ(report.Field("what")->size(), CrashHandler::WhatBytes);
     EXPECT_THAT(*report.Field("what"), StartsWith("FatalError: mmm"));
-    // The test binary exports its symbols, so the writer itself is named in the stack.
-    bool named = false;
+    // The test binary exports its symbols, so the function that made the error is named in the
+    // stack, and the writer, which ran after it returned, is not.
+    std::string stack;
     for (const auto& frame : report.Section("stack")) {
-        named = named || CrashReport::SymboliseFrame(frame).find("vanta::CrashHandler::WriteErrorReport") !=
-                             std::string::npos;
+        stack += CrashReport::SymboliseFrame(frame) + "\n";
     }
-    EXPECT_TRUE(named);
+    EXPECT_THAT(stack, HasSubstr("crash_test::MakeFatalError"));
+    EXPECT_THAT(stack, ::testing::Not(HasSubstr("WriteErrorReport")));
+}
+
+TEST_F(CrashHandlerTest, AnErrorOtherThanAFatalOneHasTheWritersStack) {
+    Prepare();
+    ASSERT_FALSE(CrashHandler::WriteErrorReport(std::make_exception_ptr(std::runtime_error("odd"))).empty());
+    std::string stack;
+    for (const auto& frame : OnlyReport().Section("stack")) {
+        stack += CrashReport::SymboliseFrame(frame) + "\n";
+    }
+    EXPECT_THAT(stack, HasSubstr("vanta::CrashHandler::WriteErrorReport"));
 }
 
 TEST_F(CrashHandlerTest, ContextKeysAreLowerCaseLettersOtherThanTheReportsOwn) {
