@@ -22,7 +22,8 @@ std::uint32_t NewSeed() {
 
 // A console line or a path stays one line of the recording.
 std::string OneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return text;
 }
 
@@ -115,9 +116,8 @@ void Recorder::Attach(Engine& engine, WebRequestDriver& driver, DevConsole* cons
     });
     if (console) {
         _console = console;
-        _consoleSubscription = console->Executing() += [this](const std::string& line) {
-            Write("console " + OneLine(line) + "\n");
-        };
+        _consoleSubscription = console->Executing() +=
+            [this](const std::string& line) { Write("console " + OneLine(line) + "\n"); };
     }
 }
 
@@ -131,7 +131,8 @@ void Recorder::Screenshot(const std::filesystem::path& file) {
 }
 
 std::string Recorder::LevelText() const {
-    return std::string(_level.get(), _crashRecording.Length.load()) + (_crashRecording.Whole.load() ? "end\n" : "");
+    return std::string(_level.get(), _crashRecording.Length.load()) +
+           (_crashRecording.Whole.load() ? "end\n" : "");
 }
 
 void Recorder::Write(const std::string& lines) {

@@ -76,13 +76,16 @@ public:
         const std::string_view word = Word(what);
         const std::size_t dot = word.find('.');
         const std::string_view whole = word.substr(0, dot);
-        const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : word.substr(dot + 1);
+        const std::string_view fraction =
+            dot == std::string_view::npos ? std::string_view{} : word.substr(dot + 1);
         std::int64_t seconds = 0;
         const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), seconds);
         const bool digits = fraction.find_first_not_of("0123456789") == std::string_view::npos;
         if (whole.empty() || error != std::errc() || end != whole.data() + whole.size() || seconds < 0 ||
-            seconds > 3600 || fraction.size() > 7 || !digits || (dot != std::string_view::npos && fraction.empty())) {
-            Fail(std::string(what) + " '" + std::string(word) + "' is not seconds from 0 to 3600 with up to 7 decimals");
+            seconds > 3600 || fraction.size() > 7 || !digits ||
+            (dot != std::string_view::npos && fraction.empty())) {
+            Fail(std::string(what) + " '" + std::string(word) +
+                 "' is not seconds from 0 to 3600 with up to 7 decimals");
         }
         std::int64_t ticks = seconds * TimeSpan::TicksPerSecond;
         std::int64_t scale = TimeSpan::TicksPerSecond;
@@ -261,8 +264,11 @@ Recording Recording::Parse(std::string_view text) {
             } else if (command == "requests") {
                 recording.FirstRequest = line.Integer<std::uint64_t>("the number of requests");
             } else if (command == "begin") {
-                const char* missing = !seenBuild ? "build" : !seenClock ? "clock" : !seenStep ? "step"
-                                                         : !seenScreen ? "screen" : nullptr;
+                const char* missing = !seenBuild    ? "build"
+                                      : !seenClock  ? "clock"
+                                      : !seenStep   ? "step"
+                                      : !seenScreen ? "screen"
+                                                    : nullptr;
                 if (missing) {
                     line.Fail(std::string("the header has no ") + missing + " line");
                 }
@@ -333,8 +339,8 @@ Recording Recording::Parse(std::string_view text) {
             WebRequestAnswer& answer = recorded.Answer;
             answer.Number = line.Integer<std::uint64_t>("the request number");
             if (!headers.empty() && headersOf != answer.Number) {
-                line.Fail("the answer to request " + std::to_string(answer.Number) + " follows headers of request " +
-                          std::to_string(headersOf));
+                line.Fail("the answer to request " + std::to_string(answer.Number) +
+                          " follows headers of request " + std::to_string(headersOf));
             }
             const std::string_view result = line.Word("the result");
             const auto named = ResultNamed(result);
@@ -398,7 +404,8 @@ std::string Recording::HeaderText() const {
         if (const auto* number = std::get_if<std::int64_t>(&entry.Value)) {
             text += "store " + entry.Key + " int " + std::to_string(*number) + "\n";
         } else {
-            text += "store " + entry.Key + " string " + RecordingText::Quote(std::get<std::string>(entry.Value)) + "\n";
+            text += "store " + entry.Key + " string " +
+                    RecordingText::Quote(std::get<std::string>(entry.Value)) + "\n";
         }
     }
     if (Scene) {
@@ -416,7 +423,8 @@ namespace RecordingText {
 std::string Seconds(TimeSpan span) {
     const std::int64_t ticks = span.Ticks();
     std::string fraction = std::to_string(ticks % TimeSpan::TicksPerSecond);
-    return std::to_string(ticks / TimeSpan::TicksPerSecond) + "." + std::string(7 - fraction.size(), '0') + fraction;
+    return std::to_string(ticks / TimeSpan::TicksPerSecond) + "." + std::string(7 - fraction.size(), '0') +
+           fraction;
 }
 
 std::string Quote(std::string_view text) {
@@ -467,9 +475,9 @@ std::string AnswerLines(const WebRequestAnswer& answer, std::size_t maxBody) {
         lines += "header " + number + " " + Quote(name) + " " + Quote(value) + "\n";
     }
     const bool cut = answer.Body.size() > maxBody;
-    lines += "answer " + number + " " + WebRequestResultName(answer.Result) + " " + std::to_string(answer.Status) +
-             " " + (answer.Error ? Quote(*answer.Error) : std::string("-")) + " " +
-             Quote(std::string_view(answer.Body).substr(0, maxBody)) + (cut ? " cut" : "") + "\n";
+    lines += "answer " + number + " " + WebRequestResultName(answer.Result) + " " +
+             std::to_string(answer.Status) + " " + (answer.Error ? Quote(*answer.Error) : std::string("-")) +
+             " " + Quote(std::string_view(answer.Body).substr(0, maxBody)) + (cut ? " cut" : "") + "\n";
     return lines;
 }
 

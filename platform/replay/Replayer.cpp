@@ -55,7 +55,8 @@ private:
 };
 
 Replayer::Replayer(Recording recording, Options options)
-    : _recording(std::move(recording)), _options(std::move(options)), _front(std::make_unique<ReplayFront>(*this)) {
+    : _recording(std::move(recording)), _options(std::move(options)),
+      _front(std::make_unique<ReplayFront>(*this)) {
     Random::InitState(_recording.Seed);
 }
 
@@ -82,7 +83,8 @@ void Replayer::Prepare(KeyValueStore& store) const {
         try {
             Application::SetDeviceUniqueIdentifier(_recording.Device);
         } catch (const ArgumentError&) {
-            ConsoleLog::LogWarning("replay: the recorded device identifier is not one; the replay keeps its own.");
+            ConsoleLog::LogWarning(
+                "replay: the recorded device identifier is not one; the replay keeps its own.");
         }
     }
     for (const auto& entry : _recording.Store) {
@@ -116,8 +118,8 @@ void Replayer::Attach(Engine& engine, WebRequestDriver& driver, ui::EventSystem&
     _endOfFrame = engine.AddFrameHook(FrameStage::Render, [this] { EndOfFrame(); });
     _realStart = std::chrono::steady_clock::now();
     if (!_recording.Build.empty() && _recording.Build != _options.Build) {
-        ConsoleLog::LogWarning("The recording was made by build " + QuoteForLog(_recording.Build) + ", this is " +
-                               _options.Build + ": the replay may differ.");
+        ConsoleLog::LogWarning("The recording was made by build " + QuoteForLog(_recording.Build) +
+                               ", this is " + _options.Build + ": the replay may differ.");
     }
 }
 
@@ -202,7 +204,8 @@ std::vector<WebRequestAnswer> Replayer::AnswersDue() {
         }
         if (recorded.Cut && !_warnedCut) {
             _warnedCut = true;
-            ConsoleLog::LogWarning("replay: an answer's body was longer than the recording keeps; the replay may differ.");
+            ConsoleLog::LogWarning(
+                "replay: an answer's body was longer than the recording keeps; the replay may differ.");
         }
         WebRequestAnswer answer = recorded.Answer;
         answer.Number = answer.Number - _recording.FirstRequest + _firstRequest;

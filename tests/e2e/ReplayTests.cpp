@@ -34,13 +34,16 @@ protected:
 
     std::string Path(const std::string& name) const { return (_dir / name).string(); }
     carvellatest::Outcome Run(const std::string& arguments, const std::string& environment = "") const {
-        return carvellatest::RunGame(arguments, _dir, 120, carvellatest::LetCrashesThrough() + " " + environment);
+        return carvellatest::RunGame(arguments, _dir, 120,
+                                     carvellatest::LetCrashesThrough() + " " + environment);
     }
     std::string Script(const std::string& text) const {
         std::ofstream(Path("script.txt")) << text;
         return Path("script.txt");
     }
-    std::string Prefs(const std::string& data) const { return Run("prefs --data-dir '" + Path(data) + "'").Out; }
+    std::string Prefs(const std::string& data) const {
+        return Run("prefs --data-dir '" + Path(data) + "'").Out;
+    }
 
     std::filesystem::path _dir;
 };
@@ -71,8 +74,8 @@ std::vector<std::string> Lines(const std::string& text, const std::string& conta
 TEST_F(ReplayTest, AnAutoplayRunReplaysToTheSameOutcomeStoreLogAndScreenshots) {
     // A second start, so that the recording starts from a store with something in it.
     ASSERT_EQ(Run("--headless --autoplay --seconds 2 --data-dir '" + Path("played") + "'").ExitCode, 0);
-    const auto played = Run("--headless --autoplay --seconds 40 --screen 270x480 --data-dir '" + Path("played") +
-                            "' --record '" + Path("run.rec") + "' --script '" +
+    const auto played = Run("--headless --autoplay --seconds 40 --screen 270x480 --data-dir '" +
+                            Path("played") + "' --record '" + Path("run.rec") + "' --script '" +
                             Script("wait 8\nscreenshot " + Path("race.png") + "\nwait 28\nscreenshot " +
                                    Path("after.png") + "\n") +
                             "'");
@@ -97,11 +100,12 @@ TEST_F(ReplayTest, AnAutoplayRunReplaysToTheSameOutcomeStoreLogAndScreenshots) {
 }
 
 TEST_F(ReplayTest, AWindowRunUnderTheOffscreenDriverReplaysTheSameHeadlessAndInTheWindow) {
-    const std::string script = Script("wait 1\ntap 270 150\nwait 0.1\ntap 270 150\nwait 1\ndrag 270 150 400 150 0.5\n"
-                                      "wait 0.5\npress UI/OpenSettings\nwait 0.3\nscreenshot " +
-                                      Path("window.png") + "\nquit\n");
-    const auto played = Run("--screen 540x960 --data-dir '" + Path("played") + "' --record '" + Path("run.rec") +
-                                "' --script '" + script + "'",
+    const std::string script =
+        Script("wait 1\ntap 270 150\nwait 0.1\ntap 270 150\nwait 1\ndrag 270 150 400 150 0.5\n"
+               "wait 0.5\npress UI/OpenSettings\nwait 0.3\nscreenshot " +
+               Path("window.png") + "\nquit\n");
+    const auto played = Run("--screen 540x960 --data-dir '" + Path("played") + "' --record '" +
+                                Path("run.rec") + "' --script '" + script + "'",
                             "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(played.ExitCode, 0) << played.Err;
     const std::string recording = carvellatest::ReadFile(Path("run.rec"));
@@ -112,8 +116,9 @@ TEST_F(ReplayTest, AWindowRunUnderTheOffscreenDriverReplaysTheSameHeadlessAndInT
     for (const char* how : {"", " --window"}) {
         SCOPED_TRACE(how);
         const std::string data = std::string("replayed") + (*how ? "_window" : "");
-        const auto replayed = Run("--replay '" + Path("run.rec") + "'" + how + " --data-dir '" + Path(data) + "'",
-                                  "SDL_VIDEODRIVER=offscreen");
+        const auto replayed =
+            Run("--replay '" + Path("run.rec") + "'" + how + " --data-dir '" + Path(data) + "'",
+                "SDL_VIDEODRIVER=offscreen");
         ASSERT_EQ(replayed.ExitCode, 0) << replayed.Err;
         EXPECT_EQ(GameLog(replayed.Err), GameLog(played.Err));
         EXPECT_EQ(Prefs(data), Prefs("played"));
@@ -123,13 +128,15 @@ TEST_F(ReplayTest, AWindowRunUnderTheOffscreenDriverReplaysTheSameHeadlessAndInT
 }
 
 TEST_F(ReplayTest, ADamagedOrCutRecordingIsRefusedNamingItsLineAndAPlayersStoreIsNeverReplayedOver) {
-    ASSERT_EQ(Run("--headless --seconds 2 --data-dir '" + Path("played") + "' --record '" + Path("run.rec") + "'")
-                  .ExitCode,
-              0);
+    ASSERT_EQ(
+        Run("--headless --seconds 2 --data-dir '" + Path("played") + "' --record '" + Path("run.rec") + "'")
+            .ExitCode,
+        0);
     const std::string recording = carvellatest::ReadFile(Path("run.rec"));
     const std::size_t lines = static_cast<std::size_t>(std::count(recording.begin(), recording.end(), '\n'));
     std::ofstream(Path("cut.rec")) << recording.substr(0, recording.find('\n', recording.size() / 2) + 1);
-    std::ofstream(Path("cut-in-a-line.rec")) << recording.substr(0, recording.find("\nframe\n", recording.size() / 2) + 3);
+    std::ofstream(Path("cut-in-a-line.rec"))
+        << recording.substr(0, recording.find("\nframe\n", recording.size() / 2) + 3);
     std::string damaged = recording;
     damaged.replace(damaged.find("\nframe\n", damaged.find("begin")), 7, "\nframe 1e3\n");
     std::ofstream(Path("damaged.rec")) << damaged;
@@ -150,7 +157,8 @@ TEST_F(ReplayTest, ADamagedOrCutRecordingIsRefusedNamingItsLineAndAPlayersStoreI
         EXPECT_THAT(run.Err, HasSubstr(c.Message));
     }
     // Each names the line where the text stops, well inside the whole recording.
-    const auto cut = Run("--replay '" + Path("cut-in-a-line.rec") + "' --data-dir '" + Path("replayed") + "'");
+    const auto cut =
+        Run("--replay '" + Path("cut-in-a-line.rec") + "' --data-dir '" + Path("replayed") + "'");
     const std::size_t at = cut.Err.find("recording:");
     ASSERT_NE(at, std::string::npos);
     const std::size_t line = std::stoul(cut.Err.substr(at + 10));
@@ -169,9 +177,9 @@ class OnlineReplayTest : public ReplayTest {
 protected:
     OnlineReplayTest() : _collector(_dir / "requests.jsonl") {
         std::ofstream(Path("settings.json"))
-            << "{\"stats_endpoint\": \"" << _collector.Origin << "\", \"vexil_endpoint\": \"" << _collector.Origin
-            << "\", \"config_server_dev\": \"" << _collector.Origin << "\", \"config_server_prod\": \""
-            << _collector.Origin << "\"}";
+            << "{\"stats_endpoint\": \"" << _collector.Origin << "\", \"vexil_endpoint\": \""
+            << _collector.Origin << "\", \"config_server_dev\": \"" << _collector.Origin
+            << "\", \"config_server_prod\": \"" << _collector.Origin << "\"}";
     }
     std::size_t Requests() const {
         const std::string text = carvellatest::ReadFile(_dir / "requests.jsonl");
@@ -183,10 +191,10 @@ protected:
 };
 
 TEST_F(OnlineReplayTest, TheNetworksAnswersAreRecordedAndTheReplayAsksNoServer) {
-    const auto played = Run("--headless --data-dir '" + Path("played") + "'" + Online() + " --record '" +
-                            Path("run.rec") + "' --script '" +
-                            Script("wait 1\npress UI/OpenSettings\nwait 0.1\npress UI/Settings/Panel/Eula\nwait 20\n") +
-                            "'");
+    const auto played =
+        Run("--headless --data-dir '" + Path("played") + "'" + Online() + " --record '" + Path("run.rec") +
+            "' --script '" +
+            Script("wait 1\npress UI/OpenSettings\nwait 0.1\npress UI/Settings/Panel/Eula\nwait 20\n") + "'");
     ASSERT_EQ(played.ExitCode, 0) << played.Err;
     const std::string recording = carvellatest::ReadFile(Path("run.rec"));
     EXPECT_THAT(recording, HasSubstr("\nanswer 0 Success 200 - \"OK\"\n"));
@@ -202,7 +210,8 @@ TEST_F(OnlineReplayTest, TheNetworksAnswersAreRecordedAndTheReplayAsksNoServer) 
     EXPECT_EQ(Requests(), requests) << "the replay made no request";
 }
 
-TEST_F(OnlineReplayTest, ACrashMidRaceSendsTheLevelsRecordingWhichTheCollectorSavesAndWhichReplaysToTheSameCrash) {
+TEST_F(OnlineReplayTest,
+       ACrashMidRaceSendsTheLevelsRecordingWhichTheCollectorSavesAndWhichReplaysToTheSameCrash) {
     const auto crashed = Run("--headless --data-dir '" + Path("played") + "'" + Online() + " --script '" +
                              Script("wait 1\ntap 540 300\nwait 0.1\ntap 540 300\nwait 2\n"
                                     "drag 540 300 800 300 1\nwait 1\nconsole crash segv\n") +
@@ -220,8 +229,8 @@ TEST_F(OnlineReplayTest, ACrashMidRaceSendsTheLevelsRecordingWhichTheCollectorSa
     EXPECT_THAT(report, Not(HasSubstr(_collector.Origin)));
 
     // The next start sends it; the collector keeps the recording as a file of its own.
-    ASSERT_EQ(Run("--headless --data-dir '" + Path("played") + "'" + Online() + " --script '" + Script("wait 60\n") +
-                  "'")
+    ASSERT_EQ(Run("--headless --data-dir '" + Path("played") + "'" + Online() + " --script '" +
+                  Script("wait 60\n") + "'")
                   .ExitCode,
               0);
     std::vector<std::filesystem::path> saved;

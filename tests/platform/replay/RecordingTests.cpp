@@ -118,16 +118,20 @@ TEST(RecordingTest, ADamagedOrCutRecordingIsRefusedNamingItsLine) {
         {"recording 1\nbuild 1\nbegin\nend\n", "recording:3: the header has no clock line"},
         {"recording 1\nbuild 1\nclock 5\nstep 0.1\nscreen 1 1 0 0 1 1 1 1\nframe\n",
          "recording:6: 'frame' is not a header line (or 'begin' is missing)"},
-        {"recording 1\nbuild 1\nclock 5\n", "recording:4: the recording ends inside its header: it was cut short"},
-        {header + "frame\ndown 1 2\n", "recording:10: the recording ends without its end line: it was cut short"},
+        {"recording 1\nbuild 1\nclock 5\n",
+         "recording:4: the recording ends inside its header: it was cut short"},
+        {header + "frame\ndown 1 2\n",
+         "recording:10: the recording ends without its end line: it was cut short"},
         {header + "down 1 2\nend\n", "recording:8: 'down' before the first frame line"},
         {header + "frame\ndown 1\nend\n", "recording:9: missing y"},
         {header + "frame\nmove 1 x\nend\n", "recording:9: y 'x' is not a number"},
         {header + "frame 2.12345678\nend\n", "recording:8: the frame's step '2.12345678' is not seconds"},
         {header + "frame\njump 3\nend\n", "recording:9: 'jump' is not a line of a recording"},
         {header + "frame\nanswer 0 Fine 200 - \"\"\nend\n", "recording:9: 'Fine' is not a request result"},
-        {header + "frame\nanswer 0 Success 200 - \"open\nend\n", "recording:9: the body has no closing quote"},
-        {header + "frame\nanswer 0 Success 200 - \"\\q\"\nend\n", "recording:9: the body has an unknown escape \\q"},
+        {header + "frame\nanswer 0 Success 200 - \"open\nend\n",
+         "recording:9: the body has no closing quote"},
+        {header + "frame\nanswer 0 Success 200 - \"\\q\"\nend\n",
+         "recording:9: the body has an unknown escape \\q"},
         {header + "frame\nheader 1 \"a\" \"b\"\nanswer 0 Success 200 - \"\"\nend\n",
          "recording:10: the answer to request 0 follows headers of request 1"},
         {header + "frame\nseed -1\nend\n", "recording:9: the seed '-1' is not a whole number in range"},
@@ -148,8 +152,8 @@ TEST(RecordingTest, ADamagedOrCutRecordingIsRefusedNamingItsLine) {
 TEST(RecordingTest, StepsAreWrittenAndReadBackToTheTick) {
     for (std::int64_t ticks : {0LL, 1LL, 166667LL, 171234LL, 10'000'000LL, 12'345'678LL}) {
         SCOPED_TRACE(ticks);
-        const std::string text = std::string(Header) + "frame " +
-                                 RecordingText::Seconds(TimeSpan::FromTicks(ticks)) + "\nend\n";
+        const std::string text =
+            std::string(Header) + "frame " + RecordingText::Seconds(TimeSpan::FromTicks(ticks)) + "\nend\n";
         EXPECT_EQ(Recording::Parse(text).Frames.at(0).Step.Ticks(), ticks);
     }
 }
