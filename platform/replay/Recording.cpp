@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace vanta {
 
@@ -382,9 +381,17 @@ Recording Recording::Load(const std::filesystem::path& file) {
     if (!in) {
         throw RecordingError("recording:0: cannot read " + file.string());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > MaxFileBytes) {
+        throw RecordingError("recording:0: " + file.string() +
+                             (error ? " cannot be read" : " is larger than ") +
+                             (error ? "" : std::to_string(MaxFileBytes / (1024 * 1024)) + " MiB"));
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return Parse(text);
 }
 
 std::string Recording::HeaderText() const {

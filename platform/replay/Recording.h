@@ -76,6 +76,8 @@ struct RecordedFrame {
 
 struct Recording {
     static constexpr const char* FirstLine = "recording 1";
+    // The largest recording file read; an hour in a window takes a few megabytes.
+    static constexpr std::uintmax_t MaxFileBytes = 64 * 1024 * 1024;
 
     std::string Build;
     std::string Device;
@@ -91,7 +93,7 @@ struct Recording {
 
     // Throws RecordingError naming the first bad line, or the line after the last for a cut one.
     static Recording Parse(std::string_view text);
-    // RecordingError too when the file cannot be read.
+    // RecordingError too when the file cannot be read or is larger than MaxFileBytes.
     static Recording Load(const std::filesystem::path& file);
 
     // The header, up to and with its "begin" line.

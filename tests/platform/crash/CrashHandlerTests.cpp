@@ -172,6 +172,26 @@ TEST_F(CrashHandlerTest, AnErrorOtherThanAFatalOneHasTheWritersStack) {
     EXPECT_THAT(stack, HasSubstr("vanta::CrashHandler::WriteErrorReport"));
 }
 
+TEST_F(CrashHandlerTest, ARecordingIsCarriedAsASectionWithItsEndOnlyWhenWhole) {
+    const std::string text = "recording 1\nframe\n";
+    CrashRecording recording;
+    recording.Text = text.data();
+    recording.Length = text.size();
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        std::filesystem::remove_all(_dir);
+        Prepare();
+        recording.Whole = whole;
+        CrashHandler::SetRecording(&recording);
+        ASSERT_FALSE(CrashHandler::WriteErrorReport(std::make_exception_ptr(FatalError("x"))).empty());
+        // A recording cut to its bound has no end line, so a replay says it was cut short.
+        const auto expected = whole ? std::vector<std::string>{"recording 1", "frame", "end"}
+                                    : std::vector<std::string>{"recording 1", "frame"};
+        EXPECT_EQ(OnlyReport().Section("recording"), expected);
+    }
+    CrashHandler::SetRecording(nullptr);
+}
+
 TEST_F(CrashHandlerTest, ContextKeysAreLowerCaseLettersOtherThanTheReportsOwn) {
     CrashHandler::Install(_dir);
     for (const char* key :

@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace vanta {
 namespace {
 
@@ -158,8 +163,22 @@ TEST(RecordingTest, StepsAreWrittenAndReadBackToTheTick) {
     }
 }
 
-TEST(RecordingTest, AFileThatCannotBeReadIsARecordingError) {
+TEST(RecordingTest, AFileThatCannotBeReadOrIsTooLargeIsARecordingError) {
     EXPECT_THROW(Recording::Load("/nonexistent/recording.txt"), RecordingError);
+    const auto big =
+        std::filesystem::temp_directory_path() / ("vanta_big_recording_" + std::to_string(::getpid()));
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << Header;
+    }
+    std::filesystem::resize_file(big, Recording::MaxFileBytes + 1);
+    try {
+        Recording::Load(big);
+        ADD_FAILURE() << "read";
+    } catch (const RecordingError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("is larger than 64 MiB"));
+    }
+    std::filesystem::remove(big);
 }
 
 } // namespace
