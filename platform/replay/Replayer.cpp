@@ -134,9 +134,13 @@ TimeSpan Replayer::Step() {
         _started = true;
         _current = 0;
         _firstRequest = _driver ? _driver->NetworkRequests() : 0;
-    } else if (++_waited > MaxFramesBeforeLevel && !_error) {
-        Fail("the level's scene " + *_recording.Scene + " did not load within " +
-             std::to_string(MaxFramesBeforeLevel) + " frames");
+    } else {
+        if (++_waited > MaxFramesBeforeLevel && !_error) {
+            Fail("the level's scene " + *_recording.Scene + " did not load within " +
+                 std::to_string(MaxFramesBeforeLevel) + " frames");
+        }
+        // The clock waits at the recorded start, so that the level begins at the moment it did.
+        return TimeSpan::Zero();
     }
     const RecordedFrame* frame = Current();
     if (!frame) {

@@ -2,8 +2,8 @@
 // Plays a recording back into a fresh run: each frame gets the recorded step, the recorded input
 // and the recorded console lines, presses and screenshots, and each request the recorded answer,
 // so nothing goes to the network. The run starts from the recorded store, settings and seed; a
-// level's recording waits until the level's scene loads. After the last recorded frame the
-// engine is asked to quit.
+// level's recording waits until the level's scene loads, in frames that keep the clock at the
+// recorded start. After the last recorded frame the engine is asked to quit.
 //
 // Put in place in two steps, as the recorder is: front, clock start and frame steps are engine
 // options; the rest once the engine runs.

@@ -122,8 +122,9 @@ TEST_F(ReplayTest, AWindowRunUnderTheOffscreenDriverReplaysTheSameHeadlessAndInT
         ASSERT_EQ(replayed.ExitCode, 0) << replayed.Err;
         EXPECT_EQ(GameLog(replayed.Err), GameLog(played.Err));
         EXPECT_EQ(Prefs(data), Prefs("played"));
-        EXPECT_TRUE(carvellatest::ReadFile(Path("window.png")) ==
-                    carvellatest::ReadFile(Path(data) + "/window.png"));
+        const std::string shot = carvellatest::ReadFile(Path("window.png"));
+        ASSERT_GT(shot.size(), 500u);
+        EXPECT_TRUE(shot == carvellatest::ReadFile(Path(data) + "/window.png"));
     }
 }
 
@@ -212,10 +213,12 @@ TEST_F(OnlineReplayTest, TheNetworksAnswersAreRecordedAndTheReplayAsksNoServer) 
 
 TEST_F(OnlineReplayTest,
        ACrashMidRaceSendsTheLevelsRecordingWhichTheCollectorSavesAndWhichReplaysToTheSameCrash) {
-    const auto crashed = Run("--headless --data-dir '" + Path("played") + "'" + Online() + " --script '" +
-                             Script("wait 1\ntap 540 300\nwait 0.1\ntap 540 300\nwait 2\n"
-                                    "drag 540 300 800 300 1\nwait 1\nconsole crash segv\n") +
-                             "'");
+    const auto crashed =
+        Run("--headless --screen 270x480 --data-dir '" + Path("played") + "'" + Online() + " --script '" +
+            Script("wait 1\ntap 135 75\nwait 0.1\ntap 135 75\nwait 2\n"
+                   "drag 135 75 200 75 1\nwait 1\nscreenshot " +
+                   Path("race.png") + "\nconsole crash segv\n") +
+            "'");
     ASSERT_EQ(crashed.ExitCode, 128 + SIGSEGV) << crashed.Err;
     std::vector<std::filesystem::path> reports;
     for (const auto& entry : std::filesystem::directory_iterator(Path("played") + "/crashes")) {
@@ -252,6 +255,10 @@ TEST_F(OnlineReplayTest,
     for (const char* field : {"what: ", "level: ", "scene: "}) {
         EXPECT_EQ(Lines(replayedReport, field), Lines(report, field));
     }
+    // The level played the same way up to the crash.
+    const std::string race = carvellatest::ReadFile(Path("race.png"));
+    ASSERT_GT(race.size(), 500u);
+    EXPECT_TRUE(race == carvellatest::ReadFile(Path("replayed") + "/race.png"));
 }
 
 } // namespace
