@@ -28,7 +28,7 @@ void Component::OnGUI() {
 void Component::MarkEmpty(std::uint8_t callback) {
     _emptyCallbacks |= callback;
     if (_owner) {
-        ++_owner->GetEngine()._callbackListsVersion;
+        _owner->GetEngine().CallbackFoundEmpty(*this, callback);
     }
 }
 

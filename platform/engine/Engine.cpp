@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <sstream>
 #include <thread>
 #include <unordered_set>
@@ -125,14 +126,14 @@ void Engine::Frame() {
     }
     RunHooks(FrameStage::Input);
     StartComponents();
-    RunCallbacks(_updates, Component::EmptyUpdate, [](Component& c) { c.Update(); });
+    RunCallbacks(_updates, [](Component& c) { c.Update(); });
     RunHooks(FrameStage::Physics);
     RunHooks(FrameStage::Tweens);
     CompleteResources();
     _workQueue.Drain(LogOrRethrow);
     RunHooks(FrameStage::WebRequests);
-    RunCallbacks(_lateUpdates, Component::EmptyLateUpdate, [](Component& c) { c.LateUpdate(); });
-    RunCallbacks(_guis, Component::EmptyGui, [](Component& c) { c.OnGUI(); });
+    RunCallbacks(_lateUpdates, [](Component& c) { c.LateUpdate(); });
+    RunCallbacks(_guis, [](Component& c) { c.OnGUI(); });
     RunHooks(FrameStage::Render);
     if (_options.Front) {
         Guarded([&] { _options.Front->Present(); });
@@ -227,6 +228,7 @@ void Engine::CompleteSceneLoad() {
     _scenes.clear();
     _scenes.push_back(std::move(scene));
     old.clear();
+    Reordered();
     Scene& loaded = *_scenes.front();
     for (const auto& root : loaded._roots) {
         MarkLive(*root);
@@ -279,9 +281,46 @@ std::size_t Engine::NextEnabledListSlot() {
     return next++;
 }
 
+bool Engine::ComesBefore(const Component& a, const Component& b) {
+    const SceneObject& first = *a._owner;
+    const SceneObject& second = *b._owner;
+    if (&first != &second) {
+        return first._orderStamp < second._orderStamp;
+    }
+    for (const auto& component : first._components) {
+        if (component.get() == &a) {
+            return &a != &b;
+        }
+        if (component.get() == &b) {
+            return false;
+        }
+    }
+    return false;
+}
+
+template <typename Action> void Engine::ForEachList(Action&& action) {
+    for (const auto& list : _enabledLists) {
+        if (list) {
+            action(*list);
+        }
+    }
+    for (EnabledList* list :
+         std::initializer_list<EnabledList*>{&_updates, &_lateUpdates, &_guis, &_starts}) {
+        action(*list);
+    }
+}
+
+void Engine::SettleLists() {
+    ForEachList([](EnabledList& list) { list.Settle(); });
+}
+
 void Engine::Refill(EnabledList& list) {
     list.Clear();
+    // Numbers every object on the way, so that components enabled later join in order.
+    std::uint64_t stamp = 0;
     std::function<void(SceneObject&)> visit = [&](SceneObject& at) {
+        at._orderStamp = stamp++;
+        at._stampEpoch = _hierarchyEpoch;
         for (const auto& component : at._components) {
             if (component->_enableCalled) {
                 list.Add(*component);
@@ -300,30 +339,38 @@ void Engine::Refill(EnabledList& list) {
 }
 
 void Engine::List(Component& component) {
-    ++_callbackListsVersion;
-    for (const auto& list : _enabledLists) {
-        if (list && !list->Stale && list->Matches(component)) {
-            list->Stale = true;
+    const bool numbered = component._owner->_stampEpoch == _hierarchyEpoch;
+    ForEachList([&](EnabledList& list) {
+        if (list.Stale || !list.Matches(component)) {
+            return;
         }
-    }
+        if (numbered) {
+            list.Insert(component);
+        } else {
+            list.Stale = true;
+        }
+    });
 }
 
 void Engine::Unlist(const Component& component) {
-    ++_callbackListsVersion;
-    for (const auto& list : _enabledLists) {
-        if (list && !list->Stale) {
+    ForEachList([&](EnabledList& list) {
+        if (!list.Stale) {
+            list.Withdraw(component);
+        }
+    });
+}
+
+void Engine::CallbackFoundEmpty(Component& component, std::uint8_t empty) {
+    for (CallbackList* list : {&_updates, &_lateUpdates, &_guis}) {
+        if (list->Empty == empty && !list->Stale) {
             list->Withdraw(component);
         }
     }
 }
 
 void Engine::Reordered() {
-    ++_callbackListsVersion;
-    for (const auto& list : _enabledLists) {
-        if (list) {
-            list->Stale = true;
-        }
-    }
+    ++_hierarchyEpoch;
+    ForEachList([](EnabledList& list) { list.Stale = true; });
 }
 
 void Engine::OnActiveChanged(SceneObject& object, bool wasActive) {
@@ -413,10 +460,14 @@ template <typename Pass> void Engine::ForEachStillThere(const std::vector<Compon
 }
 
 void Engine::StartComponents() {
+    if (_starts.Stale) {
+        Refill(_starts);
+    } else {
+        _starts.Settle();
+    }
     std::vector<Component*> waiting;
-    for (Component* component : EnabledComponents<Component>()) {
-        if (!component->_started && !component->_destroyRequested &&
-            component != component->_owner->_transform) {
+    for (Component* component : _starts.Items) {
+        if (!component->_destroyRequested) {
             waiting.push_back(component);
         }
     }
@@ -424,20 +475,17 @@ void Engine::StartComponents() {
         // Still enabled: an earlier Start may have switched it off.
         if (!component._started && component._enableCalled && !component._destroyRequested) {
             component._started = true;
+            _starts.Withdraw(component);
             Call(component, [](Component& c) { c.Start(); });
         }
     });
 }
 
-void Engine::RunCallbacks(CallbackList& list, std::uint8_t empty, void (*callback)(Component&)) {
-    if (list.Version != _callbackListsVersion) {
-        list.Items.clear();
-        for (Component* component : EnabledComponents<Component>()) {
-            if (component != component->_owner->_transform && !(component->_emptyCallbacks & empty)) {
-                list.Items.push_back(component);
-            }
-        }
-        list.Version = _callbackListsVersion;
+void Engine::RunCallbacks(CallbackList& list, void (*callback)(Component&)) {
+    if (list.Stale) {
+        Refill(list);
+    } else {
+        list.Settle();
     }
     std::vector<Component*> targets;
     for (Component* component : list.Items) {
@@ -646,6 +694,7 @@ void Engine::RemoveDestroyed() {
                 if (it->get() == component) {
                     ++_structureVersion;
                     list.erase(it);
+                    SettleLists();
                     break;
                 }
             }
@@ -662,6 +711,7 @@ void Engine::RemoveDestroyed() {
                 Detach(*object).reset();
             }
         }
+        SettleLists();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/core/TimeSpan.h"
 #include "platform/core/WorkQueue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -142,6 +143,8 @@ public:
         auto& list = static_cast<TypedEnabledList<T>&>(*_enabledLists[slot]);
         if (list.Stale) {
             Refill(list);
+        } else {
+            list.Settle();
         }
         return list.Items;
     }
@@ -174,59 +177,118 @@ private:
         int Frame;
     };
 
-    // One list per component type asked for. Entries leave by address, so that a component
-    // leaving from its destructor is found.
+    // One list per component type asked for, one per frame callback and one of components
+    // waiting to start. A component joins at its place in hierarchy order; one leaving is noted
+    // by address and taken out when the list is next read or a component is freed, so that one
+    // leaving from its destructor is found and a frame of many departures compacts a list once.
     class EnabledList {
     public:
         virtual ~EnabledList() = default;
         virtual bool Matches(Component& component) const = 0;
-        // Appends component if it is of the list's type.
+        // Appends component if it matches.
         virtual void Add(Component& component) = 0;
-        void Withdraw(const Component& component) {
-            for (std::size_t i = 0; i < Owners.size(); ++i) {
-                if (Owners[i] == &component) {
-                    Owners.erase(Owners.begin() + static_cast<std::ptrdiff_t>(i));
-                    EraseItem(i);
-                    return;
-                }
-            }
-        }
+        // Puts a matching component at its place; every object listed is numbered in this epoch.
+        virtual void Insert(Component& component) = 0;
+        void Withdraw(const Component& component) { Leaving.push_back(&component); }
+        // Takes out the components that left.
+        virtual void Settle() = 0;
         void Clear() {
             Owners.clear();
+            Leaving.clear();
             ClearItems();
         }
         std::vector<const Component*> Owners;
+        std::vector<const Component*> Leaving;
         bool Stale = true;
 
     private:
-        virtual void EraseItem(std::size_t index) = 0;
         virtual void ClearItems() = 0;
     };
-    template <typename T> class TypedEnabledList final : public EnabledList {
+    template <typename T> class TypedEnabledList : public EnabledList {
     public:
-        bool Matches(Component& component) const override { return dynamic_cast<T*>(&component) != nullptr; }
+        bool Matches(Component& component) const override { return Cast(component) != nullptr; }
         void Add(Component& component) override {
-            if (T* match = dynamic_cast<T*>(&component)) {
+            if (T* match = Cast(component)) {
                 Items.push_back(match);
                 Owners.push_back(&component);
             }
         }
+        // A leaving entry still exists (lists settle whenever a component is freed), so the
+        // search may pass it; one that comes back before the list settled simply stays.
+        void Insert(Component& component) override {
+            if (const auto back = std::remove(Leaving.begin(), Leaving.end(), &component);
+                back != Leaving.end()) {
+                Leaving.erase(back, Leaving.end());
+                return;
+            }
+            T* match = Cast(component);
+            const auto at = std::upper_bound(
+                Owners.begin(), Owners.end(), &component,
+                [](const Component* a, const Component* b) { return Engine::ComesBefore(*a, *b); });
+            Items.insert(Items.begin() + (at - Owners.begin()), match);
+            Owners.insert(at, &component);
+        }
+        void Settle() override {
+            if (Leaving.empty()) {
+                return;
+            }
+            std::sort(Leaving.begin(), Leaving.end());
+            const auto left = [this](const Component* owner) {
+                return Leaving.size() <= 4 ? std::find(Leaving.begin(), Leaving.end(), owner) != Leaving.end()
+                                           : std::binary_search(Leaving.begin(), Leaving.end(), owner);
+            };
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < Owners.size(); ++i) {
+                if (!left(Owners[i])) {
+                    Owners[kept] = Owners[i];
+                    Items[kept] = Items[i];
+                    ++kept;
+                }
+            }
+            Owners.resize(kept);
+            Items.resize(kept);
+            Leaving.clear();
+        }
         std::vector<T*> Items;
 
     private:
-        void EraseItem(std::size_t index) override {
-            Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(index));
-        }
+        virtual T* Cast(Component& component) const { return dynamic_cast<T*>(&component); }
         void ClearItems() override { Items.clear(); }
     };
+    // The components whose frame callback is not known to be empty.
+    class CallbackList final : public TypedEnabledList<Component> {
+    public:
+        explicit CallbackList(std::uint8_t empty) : Empty(empty) {}
+        const std::uint8_t Empty;
+
+    private:
+        Component* Cast(Component& component) const override {
+            return &component == component._owner->_transform || (component._emptyCallbacks & Empty)
+                       ? nullptr
+                       : &component;
+        }
+    };
+    // The components that have not started yet.
+    class StartList final : public TypedEnabledList<Component> {
+        Component* Cast(Component& component) const override {
+            return &component == component._owner->_transform || component._started ? nullptr : &component;
+        }
+    };
+    // Scene and hierarchy order of two listed components, by their objects' numbers.
+    static bool ComesBefore(const Component& a, const Component& b);
     static std::size_t NextEnabledListSlot();
     template <typename T> static std::size_t EnabledListSlot() {
         static const std::size_t slot = NextEnabledListSlot();
         return slot;
     }
     void Refill(EnabledList& list);
+    template <typename Action> void ForEachList(Action&& action);
     void List(Component& component);
     void Unlist(const Component& component);
+    // The base callback ran: the component leaves that callback's list.
+    void CallbackFoundEmpty(Component& component, std::uint8_t empty);
+    // Components were freed: no list may keep their addresses.
+    void SettleLists();
     // Objects were placed or moved: every list is refilled in the new order when next read.
     void Reordered();
 
@@ -239,13 +301,8 @@ private:
     // Of the components taken before a callback ran, those that still exist.
     template <typename Pass> void ForEachStillThere(const std::vector<Component*>& taken, Pass&& pass);
     void StartComponents();
-    // Runs callback on every started, active and enabled component.
-    // The components whose callback is not known to be empty, as of the last change to the lists.
-    struct CallbackList {
-        std::vector<Component*> Items;
-        std::uint64_t Version = UINT64_MAX;
-    };
-    void RunCallbacks(CallbackList& list, std::uint8_t empty, void (*callback)(Component&));
+    // Runs callback on every started, active and enabled component of the list.
+    void RunCallbacks(CallbackList& list, void (*callback)(Component&));
     Event<>& HooksOf(FrameStage stage) { return _hooks[static_cast<std::size_t>(stage)]; }
     void RunHooks(FrameStage stage) { HooksOf(stage).Invoke(); }
     void CompleteResources();
@@ -287,9 +344,12 @@ private:
     std::shared_ptr<const void> _life = std::make_shared<int>(0);
     std::vector<std::unique_ptr<EnabledList>> _enabledLists;
     std::uint64_t _structureVersion = 0;
-    CallbackList _updates, _lateUpdates, _guis;
-    // Moves on with every change to the enabled components and every callback found empty.
-    std::uint64_t _callbackListsVersion = 0;
+    // Moves on whenever objects are placed or moved; objects are numbered in hierarchy order
+    // for the lists in each epoch.
+    std::uint64_t _hierarchyEpoch = 1;
+    CallbackList _updates{Component::EmptyUpdate}, _lateUpdates{Component::EmptyLateUpdate},
+        _guis{Component::EmptyGui};
+    StartList _starts;
     // Counts the removals of destroyed objects and components, after which a pointer taken
     // earlier in the frame may dangle.
     std::uint64_t _removals = 0;

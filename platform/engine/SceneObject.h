@@ -4,6 +4,7 @@
 #include "Component.h"
 #include "Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,6 +127,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     Transform* _transform = nullptr;
+    // Place in hierarchy order, numbered when the engine's lists are refilled; valid in that epoch.
+    std::uint64_t _orderStamp = 0;
+    std::uint64_t _stampEpoch = 0;
 };
 
 } // namespace vanta

@@ -17,7 +17,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
     const SceneObject& object = GetSceneObject();
     const std::uint64_t version = object.GetEngine().StructureVersion();
     if (version != _bodyVersion) {
-        _body = object.GetComponentInParent<Rigidbody>(true);
+        _body = nullptr;
+        for (const SceneObject* at = &object; at && !_body; at = at->Parent()) {
+            _body = at->GetComponent<Rigidbody>();
+        }
         _bodyVersion = version;
     }
     return _body;

@@ -43,24 +43,6 @@ bool Reports(const Entry& a, const Entry& b, bool& trigger) {
     return (a.body && !a.body->IsKinematic()) || (b.body && !b.body->IsKinematic());
 }
 
-float Along(Vector3 v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
-int SpreadAxis(const std::vector<Entry>& entries) {
-    if (entries.empty()) {
-        return 0;
-    }
-    Vector3 lo = entries.front().bounds.Center(), hi = lo;
-    for (const Entry& e : entries) {
-        Vector3 c = e.bounds.Center();
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
-    }
-    Vector3 spread = hi - lo;
-    return spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
-}
-
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
@@ -90,40 +72,49 @@ PhysicsWorld::Key PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
 }
 
 std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
-    std::vector<Entry> entries;
+    // Only a pair with a body on at least one side reports, so each collider on a body is tested
+    // against the others, and the many without one (items, scenery) are never tested among
+    // themselves nor sorted. A game has a few bodies and many still colliders.
+    std::vector<Entry> bodied;
+    std::vector<Collider*> still;
     for (Collider* collider : _engine.EnabledComponents<Collider>()) {
-        if (Participates(*collider)) {
+        if (!Participates(*collider)) {
+            continue;
+        }
+        if (Rigidbody* body = collider->AttachedRigidbody()) {
             ColliderShape shape = collider->WorldShape();
-            entries.push_back({collider, BoundsOf(shape), shape, collider->AttachedRigidbody()});
+            bodied.push_back({collider, BoundsOf(shape), shape, body});
+        } else {
+            still.push_back(collider);
         }
     }
-    // Sweep along the axis the colliders spread most on: a level is long and narrow.
-    int axis = SpreadAxis(entries);
-    auto low = [axis](const Entry& e) { return Along(e.bounds.Min, axis); };
-    auto high = [axis](const Entry& e) { return Along(e.bounds.Max, axis); };
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        return low(a) != low(b) ? low(a) < low(b) : a.collider->CreationOrder() < b.collider->CreationOrder();
-    });
     std::vector<Pair> pairs;
-    std::vector<const Entry*> open;
-    for (const Entry& entry : entries) {
-        open.erase(std::remove_if(open.begin(), open.end(),
-                                  [&](const Entry* other) { return high(*other) < low(entry); }),
-                   open.end());
-        for (const Entry* other : open) {
-            bool trigger = false;
-            if (!other->bounds.Intersects(entry.bounds) || !Reports(*other, entry, trigger) ||
-                !Overlaps(other->shape, entry.shape)) {
-                continue;
-            }
-            Collider* a = other->collider;
-            Collider* b = entry.collider;
-            if (b->CreationOrder() < a->CreationOrder()) {
-                std::swap(a, b);
-            }
-            pairs.push_back({a, b, trigger});
+    if (bodied.empty()) {
+        return pairs;
+    }
+    auto test = [&pairs](const Entry& x, const Entry& y) {
+        bool trigger = false;
+        if (!x.bounds.Intersects(y.bounds) || !Reports(x, y, trigger) || !Overlaps(x.shape, y.shape)) {
+            return;
         }
-        open.push_back(&entry);
+        Collider* a = x.collider;
+        Collider* b = y.collider;
+        if (b->CreationOrder() < a->CreationOrder()) {
+            std::swap(a, b);
+        }
+        pairs.push_back({a, b, trigger});
+    };
+    for (std::size_t i = 0; i < bodied.size(); ++i) {
+        for (std::size_t j = i + 1; j < bodied.size(); ++j) {
+            test(bodied[i], bodied[j]);
+        }
+    }
+    for (Collider* collider : still) {
+        ColliderShape shape = collider->WorldShape();
+        const Entry entry{collider, BoundsOf(shape), shape, nullptr};
+        for (const Entry& moving : bodied) {
+            test(moving, entry);
+        }
     }
     std::sort(pairs.begin(), pairs.end(),
               [](const Pair& x, const Pair& y) { return KeyOf(*x.A, *x.B) < KeyOf(*y.A, *y.B); });

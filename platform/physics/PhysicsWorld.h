@@ -38,7 +38,7 @@ public:
         Collider* B;
         bool Trigger;
     };
-    // The pairs that overlap now and report, in creation order (sort and sweep).
+    // The pairs that overlap now and report, in creation order.
     std::vector<Pair> FindContacts() const;
 
     bool InContact(const Collider& a, const Collider& b) const;
