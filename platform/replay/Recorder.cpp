@@ -130,11 +130,6 @@ void Recorder::Screenshot(const std::filesystem::path& file) {
     Write("screenshot " + OneLine(file.filename().string()) + "\n");
 }
 
-std::string Recorder::LevelText() const {
-    return std::string(_level.get(), _crashRecording.Length.load()) +
-           (_crashRecording.Whole.load() ? "end\n" : "");
-}
-
 void Recorder::Write(const std::string& lines) {
     if (_file.is_open()) {
         _file << lines;

@@ -69,9 +69,6 @@ public:
     void Pressed(const std::string& path);
     void Screenshot(const std::filesystem::path& file);
 
-    // The level's recording so far, as a crash report would carry it.
-    std::string LevelText() const;
-
 private:
     class RecordingFront;
     void Write(const std::string& lines);

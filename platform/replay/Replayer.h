@@ -66,7 +66,6 @@ public:
 
     // Why the replay stopped early.
     const std::optional<std::string>& Error() const { return _error; }
-    bool Finished() const { return _finished; }
 
 private:
     class ReplayFront;

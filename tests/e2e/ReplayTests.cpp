@@ -213,6 +213,9 @@ TEST_F(OnlineReplayTest, TheNetworksAnswersAreRecordedAndTheReplayAsksNoServer) 
 
 TEST_F(OnlineReplayTest,
        ACrashMidRaceSendsTheLevelsRecordingWhichTheCollectorSavesAndWhichReplaysToTheSameCrash) {
+#ifndef CARVELLA_CHEATS
+    GTEST_SKIP() << "a release build has no console command to crash with";
+#endif
     const auto crashed =
         Run("--headless --screen 270x480 --data-dir '" + Path("played") + "'" + Online() + " --script '" +
             Script("wait 1\ntap 135 75\nwait 0.1\ntap 135 75\nwait 2\n"
