@@ -70,6 +70,10 @@ StatsEventSender::StatsEventSender(std::vector<analyticssystem::CommonEventParam
         _analiticsManager->CommonEventParameters().push_back(std::move(step));
     }
     vanta::ConsoleLog::Log("Init StatsEventSender");
+    for (auto& entry : ReadQueue().Events) {
+        std::string json = EntryToJson(entry);
+        _queue.push_back({std::move(entry), std::move(json)});
+    }
     if (_resendOfflineEvents) {
         ZeloTasksUtilities::RethrowError(TryResendEvents(_resendLoopSource->Token()), true);
     }
@@ -124,26 +128,25 @@ void StatsEventSender::AddNotSendedEntry(const analyticssystem::IAnalyticsEvent&
     for (const auto& parameter : analyticsEvent.EventParameters()) {
         entry.StatParamEntries.push_back({parameter.Key, parameter.Value.ToString(), parameter.Postfix});
     }
-    SavedStatsEvents queue = ReadQueue();
     // Each entry rewrites the whole queue, so a device offline for weeks must not grow it forever.
-    if (queue.Events.size() >= MaxStoredEvents) {
+    if (_queue.size() >= MaxStoredEvents) {
         vanta::ConsoleLog::LogWarning("The statistics events stored for sending are at their limit of " +
                                       std::to_string(MaxStoredEvents) + "; the newest is dropped");
         return;
     }
-    queue.Events.push_back(std::move(entry));
-    WriteQueue(queue);
+    std::string json = EntryToJson(entry);
+    _queue.push_back({std::move(entry), std::move(json)});
+    WriteQueue();
 }
 
 IZeloTaskPtr<> StatsEventSender::TryResendEvents(vanta::CancellationToken cancellationToken) {
     const std::shared_ptr<LoopState> state = _loopState;
     while (!cancellationToken.IsCancellationRequested()) {
         int waitMilliseconds = EmptyQueuePollMilliseconds;
-        SavedStatsEvents queue = ReadQueue();
-        if (!queue.Events.empty() &&
+        if (!_queue.empty() &&
             vanta::Application::InternetReachability() != vanta::NetworkReachability::NotReachable) {
             // Oldest first, so that the server sees the events in the order they happened.
-            const StatEntry entry = queue.Events.front();
+            const StatEntry entry = _queue.front().Entry;
             bool sent = true;
             state->SendInFlight = true;
             try {
@@ -179,17 +182,11 @@ std::shared_ptr<analyticssystem::RawAnalitycsEvent> StatsEventSender::ResendEven
 }
 
 void StatsEventSender::RemoveSent(const StatEntry& entry) {
-    SavedStatsEvents queue = ReadQueue();
-    if (queue.Events.empty() || !(queue.Events.front() == entry)) {
+    if (_queue.empty() || !(_queue.front().Entry == entry)) {
         return;
     }
-    queue.Events.erase(queue.Events.begin());
-    if (queue.Events.empty()) {
-        vanta::Prefs::DeleteKey(SAVED_NOTSENDED_STAT_EVENTS_KEY);
-        vanta::Prefs::Save();
-    } else {
-        WriteQueue(queue);
-    }
+    _queue.pop_front();
+    WriteQueue();
 }
 
 SavedStatsEvents StatsEventSender::ReadQueue() {
@@ -212,21 +209,35 @@ SavedStatsEvents StatsEventSender::ReadQueue() {
     }
 }
 
-std::string StatsEventSender::QueueToJson(const SavedStatsEvents& queue) {
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const auto& entry : queue.Events) {
-        nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
-        for (const auto& parameter : entry.StatParamEntries) {
-            parameters.push_back(
-                {{"key", parameter.key}, {"date", parameter.date}, {"postfix", parameter.postfix}});
-        }
-        events.push_back({{"StatParamEntries", parameters}});
+std::string StatsEventSender::EntryToJson(const StatEntry& entry) {
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
+    for (const auto& parameter : entry.StatParamEntries) {
+        parameters.push_back(
+            {{"key", parameter.key}, {"date", parameter.date}, {"postfix", parameter.postfix}});
     }
-    return nlohmann::ordered_json{{"Events", events}}.dump(-1, ' ', false,
-                                                           nlohmann::ordered_json::error_handler_t::replace);
+    return nlohmann::ordered_json{{"StatParamEntries", parameters}}.dump(
+        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void StatsEventSender::WriteQueue(const SavedStatsEvents& queue) {
-    vanta::Prefs::SetString(SAVED_NOTSENDED_STAT_EVENTS_KEY, QueueToJson(queue));
+void StatsEventSender::WriteQueue() {
+    if (_queue.empty()) {
+        vanta::Prefs::DeleteKey(SAVED_NOTSENDED_STAT_EVENTS_KEY);
+    } else {
+        std::size_t length = 16;
+        for (const auto& queued : _queue) {
+            length += queued.Json.size() + 1;
+        }
+        std::string text;
+        text.reserve(length);
+        text += R"({"Events":[)";
+        for (std::size_t i = 0; i < _queue.size(); ++i) {
+            if (i) {
+                text += ',';
+            }
+            text += _queue[i].Json;
+        }
+        text += "]}";
+        vanta::Prefs::SetString(SAVED_NOTSENDED_STAT_EVENTS_KEY, std::move(text));
+    }
     vanta::Prefs::Save();
 }

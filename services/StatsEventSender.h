@@ -9,6 +9,7 @@
 #include "sdk/vexil/IVexilManager.h"
 #include "services/BuildSwitches.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,13 +73,20 @@ public:
     // The stored queue; a text that cannot be read is kept aside under a key of its own, logged,
     // and read as an empty queue.
     static SavedStatsEvents ReadQueue();
-    static std::string QueueToJson(const SavedStatsEvents& queue);
 
 private:
+    // A stored event with its JSON text, so that a change writes the queue without serialising
+    // or parsing what it already held.
+    struct QueuedEntry {
+        StatEntry Entry;
+        std::string Json;
+    };
+
     static std::shared_ptr<korvane::tessel::analyticssystem::RawAnalitycsEvent>
     ResendEvent(const StatEntry& entry);
-    static void WriteQueue(const SavedStatsEvents& queue);
-    static void RemoveSent(const StatEntry& entry);
+    static std::string EntryToJson(const StatEntry& entry);
+    void WriteQueue();
+    void RemoveSent(const StatEntry& entry);
     void FinishSendInFlight();
     void
     StoreForSending(const std::shared_ptr<korvane::tessel::analyticssystem::ValidatedAnalyticsEvent>& event);
@@ -95,4 +103,6 @@ private:
         bool SendInFlight = false;
     };
     std::shared_ptr<LoopState> _loopState = std::make_shared<LoopState>();
+    // The stored queue, read once when the sender starts: it is the only writer of the key.
+    std::deque<QueuedEntry> _queue;
 };
