@@ -83,7 +83,13 @@ public:
         return Parked{this};
     }
 
-    void unhandled_exception() { this->StoreError(std::current_exception()); }
+    void unhandled_exception() {
+        // A task disposed while its method was parked keeps that outcome; completing it then
+        // reports the misuse.
+        if (this->Status() == ZeloTaskStatus::Pending) {
+            this->StoreError(std::current_exception());
+        }
+    }
 
     void ResumeHeld(bool fromDispatch) final {
         struct Release {

@@ -43,6 +43,11 @@ IZeloTaskPtr<> AwaitUntyped(IZeloTaskPtr<> task, std::vector<std::string>& log) 
     log.push_back("after await");
 }
 
+IZeloTaskPtr<> ThrowsAfterAwait(IZeloTaskPtr<> task) {
+    co_await task;
+    throw vanta::FormatError("after the await");
+}
+
 TEST_F(AsyncMethodTest, MethodWithoutSuspensionReturnsACompletedTask) {
     EXPECT_EQ(Immediate(4)->Result(), 8);
     auto error = std::make_exception_ptr(vanta::FormatError("early"));
@@ -218,6 +223,20 @@ TEST_F(AsyncMethodTest, CompositeProgressAveragesItsSources) {
     std::vector<float> emptyRaised;
     progress::CompositeProgressTracker empty({}, [&](float value) { emptyRaised.push_back(value); });
     EXPECT_THAT(emptyRaised, ElementsAre(1.0f));
+}
+
+TEST_F(AsyncMethodTest, AMethodDisposedWhileParkedKeepsItsOutcomeWhateverItsBodyDoesNext) {
+    for (bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "body throws" : "body returns");
+        std::vector<std::string> log;
+        ZeloTaskCompletionSource<> source;
+        auto task = throws ? ThrowsAfterAwait(source.Task()) : AwaitUntyped(source.Task(), log);
+        task->Dispose();
+        const std::exception_ptr disposed = task->Error();
+        EXPECT_THROW(source.Resolve(), vanta::InvalidOperationError);
+        EXPECT_EQ(task->Error(), disposed);
+        EXPECT_TRUE(IsKind<vanta::ObjectDisposedError>(task->Error()));
+    }
 }
 
 } // namespace
