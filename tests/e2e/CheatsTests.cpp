@@ -174,8 +174,9 @@ TEST_F(CheatsTest, TheFrameRateSwitchHidesAndShowsTheLabelOnly) {
 TEST_F(CheatsTest, HideUIClearsImagesAndHidesTexts) {
     StartAtLevel(0);
     ASSERT_TRUE(ObjectActive("UI/Replay/Label"));
-    // Checked at once: a widget that shows its own texts (the gift's countdown) may bring one back.
+    // A few frames on: the gift's countdown, refreshed every 10 ms, must stay hidden too.
     EXPECT_TRUE(Console.Execute("HideUI"));
+    RunSeconds(0.2f);
     for (auto* image : Engine->FindObjectsOfType<vanta::ui::Image>(true)) {
         EXPECT_EQ(image->GetColor(), vanta::Color::Clear()) << image->GetSceneObject().Name();
     }

@@ -4,6 +4,8 @@
 #include "sdk/tasks/ZeloTasksUtilities.h"
 #include "ui/screens/OpenPeriodicGiftUI.h"
 
+#include <optional>
+
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
@@ -30,10 +32,15 @@ void PeriodicGiftUI::Show() {
 }
 
 IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
+    // Only a change of readiness switches the two objects, so what hid them (HideUI) is kept.
+    std::optional<bool> shownReady;
     while (!tocken.IsCancellationRequested()) {
         const bool ready = _periodicGiftModel->GiftReady();
-        _giftReadyGO->SetActive(ready);
-        _timeCounter->GetSceneObject().SetActive(!ready);
+        if (shownReady != ready) {
+            _giftReadyGO->SetActive(ready);
+            _timeCounter->GetSceneObject().SetActive(!ready);
+            shownReady = ready;
+        }
         _timeCounter->SetText(_periodicGiftModel->TimeLeftPretty());
         co_await ZeloTasksUtilities::Delay(RefreshMilliseconds, tocken);
     }
