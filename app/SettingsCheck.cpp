@@ -6,6 +6,8 @@
 #include "platform/core/LogQuote.h"
 #include "platform/net/Endpoints.h"
 
+#include <algorithm>
+
 namespace {
 
 // `what` completes "Setting 'key' ..."; `fallback` says what the game does without the value.
@@ -20,9 +22,23 @@ void Refuse(vanta::Settings& settings, const char* key, const std::string& setti
     throw vanta::FormatError("Setting '" + std::string(key) + "' in " + settingsFile + " " + what);
 }
 
+bool IsGameSetting(const std::string& key) {
+    const auto& endpoints = vanta::EndpointKeys::All;
+    const auto& ads = vanta::ads::SimulatedAdsProvider::SettingKeys;
+    return std::find(endpoints.begin(), endpoints.end(), key) != endpoints.end() ||
+           std::find(ads.begin(), ads.end(), key) != ads.end();
+}
+
 } // namespace
 
 void CheckSettings(vanta::Settings& settings, const std::string& settingsFile) {
+    // A misspelt key would otherwise leave its endpoint offline without a word.
+    for (const std::string& key : settings.Keys()) {
+        if (!IsGameSetting(key)) {
+            throw vanta::FormatError("Setting '" + vanta::QuoteForLog(key) + "' in " + settingsFile +
+                                     " is not a setting of the game");
+        }
+    }
     for (const char* key : vanta::EndpointKeys::All) {
         const auto value = settings.Get(key);
         if (!value || value->empty()) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-// A bad value from the settings file throws FormatError naming the key and the file. A bad value
-// from the environment is one warning, and the key is dropped: its endpoint stays offline, or its
-// default applies.
+// A bad value or a key the game does not know, in the settings file, throws FormatError naming
+// the key and the file. A bad value from the environment is one warning, and the key is dropped:
+// its endpoint stays offline, or its default applies.
 // No message quotes user information (a password in an origin, say).
 void CheckSettings(vanta::Settings& settings, const std::string& settingsFile);

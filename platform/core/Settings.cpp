@@ -71,6 +71,14 @@ Settings Settings::FromEnvironment(std::string environmentPrefix) {
     return settings;
 }
 
+std::vector<std::string> Settings::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : _values) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 std::optional<std::string> Settings::EnvironmentVariableOf(const std::string& key) const {
     if (_environmentPrefix.empty()) {
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vanta {
 
@@ -22,6 +23,8 @@ public:
 
     // The environment variable wins over the file; an empty environment value counts as set.
     std::optional<std::string> Get(const std::string& key) const;
+    // The keys the settings text gives a value, so that a misspelt one can be told.
+    std::vector<std::string> Keys() const;
     // The environment variable that overrides the key, when it is set.
     std::optional<std::string> EnvironmentVariableOf(const std::string& key) const;
     // From now on the key reads as unset, whatever the file or the environment hold.

@@ -127,6 +127,15 @@ TEST_F(BinaryTest, BadSettingIsOneLineAtStartNamingTheKeyAndNeverThePassword) {
     EXPECT_THAT(environment.Err, Not(HasSubstr("[Error]")));
 }
 
+TEST_F(BinaryTest, MisspeltSettingInTheFileStopsTheGameNamingIt) {
+    std::ofstream(Dir("settings.json")) << R"({"stats_endpoint":"http://127.0.0.1:1","stats_endpont":"x"})";
+    Outcome file = Run("--headless --seconds 0.1 --data-dir '" + Dir("data").string() + "' --settings '" +
+                       Dir("settings.json").string() + "'");
+    EXPECT_EQ(file.ExitCode, 1);
+    EXPECT_EQ(file.Err, "carvella: Setting 'stats_endpont' in " + Dir("settings.json").string() +
+                            " is not a setting of the game\n");
+}
+
 TEST_F(BinaryTest, BadAdvertisementSettingIsCheckedAtStartLikeAnEndpoint) {
     struct Case {
         std::string Key;
