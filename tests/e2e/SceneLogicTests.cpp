@@ -9,8 +9,10 @@
 #include "platform/di/DiContainer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
+#include "ui/screens/GameOverUI.h"
 
 #include "tests/support/LocalHttpServer.h"
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -117,6 +120,30 @@ TEST_F(SceneLogicTest, WinOnTheLastLevelCyclesToTheFirst) {
     Press("UI/WinUI/PlayAgain");
     EXPECT_EQ(ActiveScene(), "GameLevel_1");
     EXPECT_EQ(StoredLevelIndex(), 6);
+}
+
+TEST_F(SceneLogicTest, TheResultButtonsOfTheRealLevelsSayWhereTheyLead) {
+    // The screens are hidden until a race ends.
+    const auto label = [&](const std::string& screen) {
+        for (GameOverUI* ui : Engine->FindObjectsOfType<GameOverUI>(true)) {
+            if (ui->GetSceneObject().Name() == screen && ui->PlayAgainButton()) {
+                auto* text =
+                    ui->PlayAgainButton()->GetSceneObject().GetComponentInChildren<vanta::ui::Text>(true);
+                return text ? text->GetText() : std::string("(no label)");
+            }
+        }
+        return std::string("(no screen ") + screen + ")";
+    };
+    for (int index = 0; index < 3; ++index) {
+        StoreLevelIndex(index);
+        Start(std::filesystem::path(CARVELLA_ASSETS) / "scenes");
+        Engine->Frame();
+        const std::string level = ActiveScene();
+        ASSERT_EQ(level, "GameLevel_" + std::to_string(index + 1));
+        // A win moves on to the next level, a failure replays this one.
+        EXPECT_EQ(label("WinUI"), "Next level") << level;
+        EXPECT_EQ(label("FailUI"), "Play again") << level;
+    }
 }
 
 TEST_F(SceneLogicTest, CrashShowsTheFailScreenThenReplaysTheSameLevel) {
