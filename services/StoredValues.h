@@ -6,8 +6,9 @@
 #include <string>
 
 // The session and registration values the services keep in the store. A value that cannot be
-// read is copied under "<key>.damaged", logged as a warning and read as absent, so whatever is
-// written in its place never overwrites it unread.
+// read is copied under "<key>.damaged" (a later different one under "<key>.damaged.2", ...),
+// logged as a warning and read as absent, so whatever is written in its place never overwrites
+// it unread.
 class StoredValues {
 public:
     StoredValues() = delete;

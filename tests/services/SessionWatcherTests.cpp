@@ -205,4 +205,15 @@ TEST_F(SessionWatcherTest, AnUnknownOrFutureSessionStartGivesANewSessionOfNoLeng
     }
 }
 
+TEST_F(SessionWatcherTest, EachDifferentDamageKeepsItsOwnSideKey) {
+    for (const char* start : {"soon", "soon", "later"}) {
+        Store->SetInt(SessionWatcher::SessionIdKey, 7);
+        Store->SetString(SessionWatcher::LastVisitStartedKey, start);
+        StartWatcher();
+    }
+    EXPECT_EQ(Store->GetString("LastVisitStarted.damaged"), "soon");
+    EXPECT_EQ(Store->GetString("LastVisitStarted.damaged.2"), "later");
+    EXPECT_FALSE(Store->HasKey("LastVisitStarted.damaged.3"));
+}
+
 } // namespace
