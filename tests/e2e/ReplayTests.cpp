@@ -71,18 +71,15 @@ std::vector<std::string> Lines(const std::string& text, const std::string& conta
     return found;
 }
 
-TEST_F(ReplayTest, AnAutoplayRunReplaysToTheSameOutcomeStoreLogAndScreenshots) {
+// A screenshot makes every frame of the run render, so the long run to a level's end takes none
+// and a short one takes them.
+TEST_F(ReplayTest, AnAutoplayRunReplaysToTheSameOutcomeStoreAndLog) {
     // A second start, so that the recording starts from a store with something in it.
     ASSERT_EQ(Run("--headless --autoplay --seconds 2 --data-dir '" + Path("played") + "'").ExitCode, 0);
-    const auto played = Run("--headless --autoplay --seconds 40 --screen 270x480 --data-dir '" +
-                            Path("played") + "' --record '" + Path("run.rec") + "' --script '" +
-                            Script("wait 8\nscreenshot " + Path("race.png") + "\nwait 28\nscreenshot " +
-                                   Path("after.png") + "\n") +
-                            "'");
+    const auto played = Run("--headless --autoplay --seconds 40 --data-dir '" + Path("played") +
+                            "' --record '" + Path("run.rec") + "'");
     ASSERT_EQ(played.ExitCode, 0) << played.Err;
-    const std::string recording = carvellatest::ReadFile(Path("run.rec"));
-    EXPECT_THAT(recording, HasSubstr("\nstore LevelModel string "));
-    EXPECT_THAT(recording, HasSubstr("\nscreenshot race.png\n"));
+    EXPECT_THAT(carvellatest::ReadFile(Path("run.rec")), HasSubstr("\nstore LevelModel string "));
     const auto outcome = Lines(played.Err, "Possible: ");
     ASSERT_FALSE(outcome.empty()) << "the autopilot finished a level";
 
@@ -91,7 +88,21 @@ TEST_F(ReplayTest, AnAutoplayRunReplaysToTheSameOutcomeStoreLogAndScreenshots) {
     EXPECT_EQ(Lines(replayed.Err, "Possible: "), outcome);
     EXPECT_EQ(GameLog(replayed.Err), GameLog(played.Err));
     EXPECT_EQ(Prefs("replayed"), Prefs("played"));
-    for (const char* shot : {"race.png", "after.png"}) {
+}
+
+TEST_F(ReplayTest, AnAutoplayRunsScreenshotsAreTakenAgainByteForByte) {
+    const auto played = Run("--headless --autoplay --seconds 9 --screen 270x480 --data-dir '" +
+                            Path("played") + "' --record '" + Path("run.rec") + "' --script '" +
+                            Script("wait 3\nscreenshot " + Path("start.png") + "\nwait 5\nscreenshot " +
+                                   Path("race.png") + "\n") +
+                            "'");
+    ASSERT_EQ(played.ExitCode, 0) << played.Err;
+    EXPECT_THAT(carvellatest::ReadFile(Path("run.rec")), HasSubstr("\nscreenshot race.png\n"));
+
+    const auto replayed = Run("--replay '" + Path("run.rec") + "' --data-dir '" + Path("replayed") + "'");
+    ASSERT_EQ(replayed.ExitCode, 0) << replayed.Err;
+    EXPECT_EQ(Prefs("replayed"), Prefs("played"));
+    for (const char* shot : {"start.png", "race.png"}) {
         SCOPED_TRACE(shot);
         const std::string original = carvellatest::ReadFile(Path(shot));
         ASSERT_GT(original.size(), 500u);
