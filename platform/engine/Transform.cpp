@@ -23,6 +23,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 position) {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    Changed();
 }
 
 Quaternion Transform::Rotation() const {
@@ -33,6 +34,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* parent = Parent();
     _localRotation = parent ? parent->Rotation().Inverse() * rotation : rotation;
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -65,6 +67,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion delta = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         _localRotation = _localRotation * delta;
+        Changed();
     } else {
         SetRotation(delta * Rotation());
     }
@@ -74,6 +77,7 @@ void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
     Quaternion delta = Quaternion::AngleAxis(degrees, axis);
     if (relativeTo == Space::Self) {
         _localRotation = _localRotation * delta;
+        Changed();
     } else {
         SetRotation(delta * Rotation());
     }
@@ -111,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
         _localScale = parent ? Divide(scale, parent->LossyScale()) : scale;
+        Changed();
     }
     if (self._live) {
         engine.OnActiveChanged(self, wasActive);

@@ -5,6 +5,8 @@
 #include "Component.h"
 #include "platform/core/Math.h"
 
+#include <cstdint>
+
 namespace vanta {
 
 enum class Space { World, Self };
@@ -12,13 +14,25 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        Changed();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation;
+        Changed();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        Changed();
+    }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        _localRotation = Quaternion::Euler(degrees);
+        Changed();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -57,7 +71,14 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // A number no earlier change had, taken whenever a local value changes: what is derived
+    // from the placement holds while the stamps up to the root stay.
+    std::uint64_t ChangeStamp() const { return _changeStamp; }
+
 private:
+    void Changed() { _changeStamp = ++_lastChange; }
+    static inline std::uint64_t _lastChange = 0;
+    std::uint64_t _changeStamp = 0;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();

@@ -8,9 +8,15 @@ namespace vanta {
 class BoxCollider final : public Collider {
 public:
     Vector3 Center() const { return _center; }
-    void SetCenter(Vector3 center) { _center = center; }
+    void SetCenter(Vector3 center) {
+        _center = center;
+        ShapeChanged();
+    }
     Vector3 Size() const { return _size; }
-    void SetSize(Vector3 size) { _size = size; }
+    void SetSize(Vector3 size) {
+        _size = size;
+        ShapeChanged();
+    }
 
     ColliderShape WorldShape() const override;
 

@@ -4,6 +4,10 @@
 #include "Rigidbody.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+#include <typeinfo>
 
 namespace vanta {
 
@@ -19,11 +23,32 @@ Rigidbody* Collider::AttachedRigidbody() const {
     if (version != _bodyVersion) {
         _body = nullptr;
         for (const SceneObject* at = &object; at && !_body; at = at->Parent()) {
-            _body = at->GetComponent<Rigidbody>();
+            for (const auto& component : at->Components()) {
+                // Rigidbody is final: its exact type is the whole test, and cheaper than a cast.
+                if (typeid(*component) == typeid(Rigidbody) && !component->IsDestroyRequested()) {
+                    _body = static_cast<Rigidbody*>(component.get());
+                    break;
+                }
+            }
         }
         _bodyVersion = version;
     }
     return _body;
+}
+
+const Collider::Placement& Collider::WorldPlacement() const {
+    std::uint64_t stamp = 0;
+    for (const Transform* at = &GetTransform(); at; at = at->Parent()) {
+        stamp = std::max(stamp, at->ChangeStamp());
+    }
+    const std::uint64_t version = GetSceneObject().GetEngine().StructureVersion();
+    if (stamp != _placementStamp || version != _placementVersion) {
+        _placement.Shape = WorldShape();
+        _placement.Box = BoundsOf(_placement.Shape);
+        _placementStamp = stamp;
+        _placementVersion = version;
+    }
+    return _placement;
 }
 
 void Collider::OnDisable() {

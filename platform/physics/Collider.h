@@ -21,6 +21,13 @@ public:
     // The shape placed by the object's transform (position, rotation and scale).
     virtual ColliderShape WorldShape() const = 0;
     Bounds WorldBounds() const { return BoundsOf(WorldShape()); }
+    struct Placement {
+        ColliderShape Shape;
+        Bounds Box;
+    };
+    // WorldShape and its bounds, worked out again only after a transform up to the root, the
+    // hierarchy or the shape's own values changed: most colliders of a level never move.
+    const Placement& WorldPlacement() const;
     // The body on this object or the nearest ancestor, or nullptr.
     Rigidbody* AttachedRigidbody() const;
     // Creation order: contacts are reported in this order, so runs repeat exactly.
@@ -30,6 +37,8 @@ public:
     void OnDisable() override;
 
 protected:
+    // The shape's own values changed.
+    void ShapeChanged() { _placementStamp = UINT64_MAX; }
     bool _isTrigger = false;
 
 private:
@@ -37,6 +46,10 @@ private:
     // The physics asks every frame; the answer holds until the hierarchy changes.
     mutable Rigidbody* _body = nullptr;
     mutable std::uint64_t _bodyVersion = UINT64_MAX;
+    mutable Placement _placement;
+    // The largest change stamp up to the root and the structure version it was worked out at.
+    mutable std::uint64_t _placementStamp = UINT64_MAX;
+    mutable std::uint64_t _placementVersion = UINT64_MAX;
 };
 
 } // namespace vanta

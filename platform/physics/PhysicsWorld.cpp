@@ -75,15 +75,17 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
     // Only a pair with a body on at least one side reports, so each collider on a body is tested
     // against the others, and the many without one (items, scenery) are never tested among
     // themselves nor sorted. A game has a few bodies and many still colliders.
+    const std::vector<Collider*>& colliders = _engine.EnabledComponents<Collider>();
     std::vector<Entry> bodied;
     std::vector<Collider*> still;
-    for (Collider* collider : _engine.EnabledComponents<Collider>()) {
+    still.reserve(colliders.size());
+    for (Collider* collider : colliders) {
         if (!Participates(*collider)) {
             continue;
         }
         if (Rigidbody* body = collider->AttachedRigidbody()) {
-            ColliderShape shape = collider->WorldShape();
-            bodied.push_back({collider, BoundsOf(shape), shape, body});
+            const Collider::Placement& placed = collider->WorldPlacement();
+            bodied.push_back({collider, placed.Box, placed.Shape, body});
         } else {
             still.push_back(collider);
         }
@@ -110,8 +112,8 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
         }
     }
     for (Collider* collider : still) {
-        ColliderShape shape = collider->WorldShape();
-        const Entry entry{collider, BoundsOf(shape), shape, nullptr};
+        const Collider::Placement& placed = collider->WorldPlacement();
+        const Entry entry{collider, placed.Box, placed.Shape, nullptr};
         for (const Entry& moving : bodied) {
             test(moving, entry);
         }

@@ -8,9 +8,15 @@ namespace vanta {
 class SphereCollider final : public Collider {
 public:
     Vector3 Center() const { return _center; }
-    void SetCenter(Vector3 center) { _center = center; }
+    void SetCenter(Vector3 center) {
+        _center = center;
+        ShapeChanged();
+    }
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        ShapeChanged();
+    }
 
     // Stays a sphere under any scale: the radius grows with the largest scale component.
     ColliderShape WorldShape() const override;
