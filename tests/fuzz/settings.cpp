@@ -1,6 +1,8 @@
 // The settings file: any text either fails with a format error or gives settings whose endpoint
-// values are either refused or normalised to an origin that normalises to itself.
+// values are either refused or normalised to an origin that normalises to itself, and whose
+// advertisement options are either refused or within their range.
 #include "platform/core/Settings.h"
+#include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/core/Errors.h"
 #include "platform/net/Endpoints.h"
 
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (const auto value = settings.Get(item.key())) {
                 CheckOrigin(*value);
             }
+        }
+        const auto ads = vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings);
+        const double seconds = ads.Duration.TotalSeconds();
+        if (!(seconds >= 0 && seconds <= 60)) {
+            std::abort();
         }
     } catch (const vanta::FormatError&) {
     }
