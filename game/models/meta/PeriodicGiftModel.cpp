@@ -7,7 +7,9 @@
 #include "platform/core/Errors.h"
 #include "services/RemoteConfigsService.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 PeriodicGiftModel::PeriodicGiftModel(std::shared_ptr<RemoteConfigsService> remoteConfigsService,
                                      std::shared_ptr<CoinsModel> coinsModel,
@@ -55,7 +57,12 @@ std::string PeriodicGiftModel::TimeLeftPretty() const {
     if (left.Days() >= 1) {
         return std::to_string(left.Days()) + "d:" + std::to_string(left.Hours()) + "h";
     }
-    return StringUtils::DateFormatHoursMinutesSecundes(static_cast<int>(left.TotalSeconds()));
+    // A gift overdue by more seconds than an int holds (a stored time centuries back) shows the
+    // limit instead of overflowing.
+    const double seconds =
+        std::clamp(left.TotalSeconds(), static_cast<double>(std::numeric_limits<int>::min()),
+                   static_cast<double>(std::numeric_limits<int>::max()));
+    return StringUtils::DateFormatHoursMinutesSecundes(static_cast<int>(seconds));
 }
 
 void PeriodicGiftModel::CollectGift() {

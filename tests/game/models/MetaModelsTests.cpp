@@ -306,6 +306,14 @@ TEST_F(MetaModelsTest, CountdownTexts) {
     EXPECT_EQ(Skins()->OwnedSkinIds.size(), 1u);
 }
 
+TEST_F(MetaModelsTest, AGiftOverdueByCenturiesShowsTheLongestCountdownAnIntHolds) {
+    Store->SetString("PeriodicGiftModel",
+                     R"({"LastGiftCollectTime":"0001-01-01T00:00:00Z","NextGiftBoxId":"A"})");
+    auto gift = NewRoot()->Resolve<PeriodicGiftModel>();
+    EXPECT_TRUE(gift->GiftReady());
+    EXPECT_EQ(gift->TimeLeftPretty(), "-596523:-14:-8");
+}
+
 TEST_F(MetaModelsTest, StoredGiftTimeIsReadInAnyZone) {
     vanta::testing::ScopedTimeZone zone("UTC-3");
     // The same moment, 15:05:09 UTC, written three ways; box A is then ready at 15:06:09 UTC.
