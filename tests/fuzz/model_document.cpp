@@ -77,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto configs =
         std::make_shared<RemoteConfigsService>(std::make_shared<ApplicationUpdatedService>());
 
+    // Each input starts from an empty store: the copies kept of damaged documents would pile up.
+    vanta::Prefs::DeleteAll();
+    vanta::Prefs::Save();
     const std::string document(reinterpret_cast<const char*>(data), size);
     LoadAndReload<LevelModel>(document);
     LoadAndReload<GameSettingsModel>(document);
