@@ -245,7 +245,7 @@ TEST_F(KillTest, EveryPurchaseStoredBeforeAKillIsStillThereAfter) {
                           << "screenshot " << shot("chests") << "\nwait 2\n"
                           << "press Next\nwait 0.1\npress Claim\n"
                              "press Gift\npress Open\nwait 1.2\npress Collect\nwait 0.1\n"
-                          << "screenshot " << shot("gift") << "\nwait 2\n";
+                          << "screenshot " << shot("gift") << "\nwait 4\n";
     const auto restart = [&] {
         auto store = vanta::KeyValueStore::Open(Data());
         for (const auto& [key, document] : MetaStart) {
