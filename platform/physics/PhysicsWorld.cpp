@@ -21,10 +21,10 @@ bool Participates(const Collider& collider) {
            !collider.GetSceneObject().IsDestroyRequested();
 }
 
+// The placement is the collider's own, which holds while the step only reads.
 struct Entry {
     Collider* collider;
-    Bounds bounds;
-    ColliderShape shape;
+    const Collider::Placement* placed;
     Rigidbody* body;
 };
 
@@ -80,12 +80,12 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
     std::vector<Collider*> still;
     still.reserve(colliders.size());
     for (Collider* collider : colliders) {
-        if (!Participates(*collider)) {
+        // Listed means active and enabled; only a pending destroy is left to check.
+        if (collider->IsDestroyRequested() || collider->GetSceneObject().IsDestroyRequested()) {
             continue;
         }
         if (Rigidbody* body = collider->AttachedRigidbody()) {
-            const Collider::Placement& placed = collider->WorldPlacement();
-            bodied.push_back({collider, placed.Box, placed.Shape, body});
+            bodied.push_back({collider, &collider->WorldPlacement(), body});
         } else {
             still.push_back(collider);
         }
@@ -96,7 +96,8 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
     }
     auto test = [&pairs](const Entry& x, const Entry& y) {
         bool trigger = false;
-        if (!x.bounds.Intersects(y.bounds) || !Reports(x, y, trigger) || !Overlaps(x.shape, y.shape)) {
+        if (!x.placed->Box.Intersects(y.placed->Box) || !Reports(x, y, trigger) ||
+            !Overlaps(x.placed->Shape, y.placed->Shape)) {
             return;
         }
         Collider* a = x.collider;
@@ -113,9 +114,10 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
     }
     for (Collider* collider : still) {
         const Collider::Placement& placed = collider->WorldPlacement();
-        const Entry entry{collider, placed.Box, placed.Shape, nullptr};
         for (const Entry& moving : bodied) {
-            test(moving, entry);
+            if (moving.placed->Box.Intersects(placed.Box)) {
+                test(moving, {collider, &placed, nullptr});
+            }
         }
     }
     std::sort(pairs.begin(), pairs.end(),
