@@ -120,9 +120,11 @@ float Autopilot::ChooseTarget(const PlayerController& controller) const {
     const float current = controller.TargetX();
     float best = current;
     float bestScore = -1e9f;
+    // Found once: every candidate x weighs the same items.
+    const std::vector<CollectableItem*> items = vanta::FindObjectsOfType<CollectableItem>();
     for (float x = -PlayerController::MaxTargetX; x <= PlayerController::MaxTargetX + 0.001f; x += 0.05f) {
         float score = -0.05f * std::abs(x - current);
-        for (const CollectableItem* item : vanta::FindObjectsOfType<CollectableItem>()) {
+        for (const CollectableItem* item : items) {
             const vanta::Vector3 at = item->GetTransform().Position();
             const float ahead = at.z - carZ;
             if (ahead < -BehindReach || ahead > LookAhead) {
