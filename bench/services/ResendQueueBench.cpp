@@ -1,6 +1,7 @@
 // Storing one statistics event in the resend queue with the queue holding a few events (the
 // baseline) and at its limit, and reading the queue as a start does. The queue is one document
 // in the store, so a change writes all of it; it is parsed only when the sender starts.
+#include "bench/support/ScratchDirectory.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "sdk/analytics/ValidatedAnalyticsEvent.h"
@@ -41,22 +42,6 @@ std::unique_ptr<StatsEventSender> NewSender() {
         vanta::CancellationToken(), StatsEventSender::Options{nullptr, false});
 }
 
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench_services_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        _path = pattern;
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(_path); }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 // A store on disk whose queue holds `stored` copies of the event.
 struct Fixture {
     explicit Fixture(std::size_t stored)
@@ -73,7 +58,7 @@ struct Fixture {
         Store->SetString(Key, Text);
         Store->Flush();
     }
-    ScratchDirectory Directory;
+    benchsupport::ScratchDirectory Directory{"bench_services"};
     std::unique_ptr<vanta::KeyValueStore> Store;
     vanta::ScopedPrefs Prefs;
     std::shared_ptr<ValidatedAnalyticsEvent> Event = SessionEvent();

@@ -1,5 +1,6 @@
 // Saving one changed key through the store, against the same row written straight to SQLite
 // with the same pragmas and a prepared statement: the store's own cost on top of a durable commit.
+#include "bench/support/ScratchDirectory.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <benchmark/benchmark.h>
@@ -11,22 +12,6 @@
 #include <string>
 
 namespace {
-
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench_store_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        _path = pattern;
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(_path); }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 // A model document as the game saves them, in two versions so every save is a change.
 const std::string Documents[2] = {
@@ -43,7 +28,7 @@ void FillOtherKeys(vanta::KeyValueStore& store) {
 }
 
 void BM_StoreFlushOneChangedKey(benchmark::State& state) {
-    ScratchDirectory dir;
+    benchsupport::ScratchDirectory dir{"bench_store"};
     auto store = vanta::KeyValueStore::Open(dir.Path());
     FillOtherKeys(*store);
     int i = 0;
@@ -66,7 +51,7 @@ void Step(sqlite3_stmt* statement, sqlite3* db) {
 }
 
 void BM_RawSqliteUpsertCommit(benchmark::State& state) {
-    ScratchDirectory dir;
+    benchsupport::ScratchDirectory dir{"bench_store"};
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2((dir.Path() / "raw.sqlite").c_str(), &db,
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
