@@ -21,16 +21,7 @@ std::string ValueText(const vanta::StoredValue& value) {
 
 void KeepAside(const std::string& key, const vanta::StoredValue& value, const std::string& expected) {
     const std::string text = ValueText(value);
-    // An earlier damage keeps its own side key; a value already kept is not copied again.
-    const std::string first = key + StoredValues::DamagedSuffix;
-    std::string aside = first;
-    for (int number = 2; vanta::Prefs::HasKey(aside) && vanta::Prefs::GetString(aside) != text; ++number) {
-        aside = first + "." + std::to_string(number);
-    }
-    if (!vanta::Prefs::HasKey(aside)) {
-        vanta::Prefs::SetString(aside, text);
-        vanta::Prefs::Save();
-    }
+    const std::string aside = vanta::Prefs::KeepDamaged(key, text);
     vanta::ConsoleLog::LogWarning("The stored " + key + " \"" + vanta::QuoteForLog(text) + "\" is not " +
                                   expected + " (kept under " + aside + ")");
 }

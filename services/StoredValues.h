@@ -13,8 +13,6 @@ class StoredValues {
 public:
     StoredValues() = delete;
 
-    static constexpr const char* DamagedSuffix = ".damaged";
-
     // Decimal Unix seconds (UTC) as text; nothing when absent or unreadable.
     static std::optional<vanta::DateTime> ReadTime(const std::string& key);
     static void WriteTime(const std::string& key, const vanta::DateTime& time);

@@ -48,25 +48,9 @@ void BaseModel::Load() {
     }
     // The next save writes the defaults over the key; the player's value stays recoverable.
     const std::string damagedKey =
-        KeepDamaged(key, text ? *text : std::to_string(std::get<std::int64_t>(*stored)));
+        vanta::Prefs::KeepDamaged(key, text ? *text : std::to_string(std::get<std::int64_t>(*stored)));
     vanta::ConsoleLog::LogError(problem + " (kept under " + damagedKey + ")");
     InitByDefaultValues();
-}
-
-std::string BaseModel::KeepDamaged(const std::string& key, const std::string& value) {
-    // An earlier damage keeps its own side key; a value already kept (a start that ended before
-    // the next save) is not copied again.
-    const std::string first = key + DamagedSuffix;
-    std::string side = first;
-    for (int number = 2; vanta::Prefs::HasKey(side); ++number) {
-        if (vanta::Prefs::GetString(side) == value) {
-            return side;
-        }
-        side = first + "." + std::to_string(number);
-    }
-    vanta::Prefs::SetString(side, value);
-    vanta::Prefs::Save();
-    return side;
 }
 
 void BaseModel::Save() {

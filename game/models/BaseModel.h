@@ -13,10 +13,6 @@ public:
     // Sets every stored field to its default.
     virtual void InitByDefaultValues() = 0;
 
-    // An unreadable stored value is copied under its key with this suffix; later ones under
-    // "<Key>.damaged.2", "<Key>.damaged.3", ...
-    static constexpr const char* DamagedSuffix = ".damaged";
-
     // Fills the model from its stored document. Nothing stored: defaults, saved at once. An
     // unreadable value (not JSON, the wrong shape, an integer): copied under the first free
     // damaged key, one error line naming it, and defaults in memory, with the stored value left
@@ -28,10 +24,6 @@ protected:
     virtual std::string ToJson() const = 0;
     // Throws when the text cannot be read into the model.
     virtual void FillFromJson(const std::string& text) = 0;
-
-private:
-    // The side key now holding the value.
-    static std::string KeepDamaged(const std::string& key, const std::string& value);
 };
 
 // The document of a model class is its Fields table: fields in declaration order, then its

@@ -43,6 +43,20 @@ void Prefs::DeleteKey(const std::string& key) {
 void Prefs::DeleteAll() {
     Store().DeleteAll();
 }
+std::string Prefs::KeepDamaged(const std::string& key, const std::string& value) {
+    const std::string first = key + ".damaged";
+    std::string side = first;
+    for (int number = 2; HasKey(side); ++number) {
+        if (GetString(side) == value) {
+            return side;
+        }
+        side = first + "." + std::to_string(number);
+    }
+    SetString(side, value);
+    Save();
+    return side;
+}
+
 void Prefs::Save() {
     Store().Flush();
 }

@@ -17,6 +17,10 @@ public:
     static void DeleteAll();
     // Flushes the installed store.
     static void Save();
+    // Keeps a value that could not be read under `key` + ".damaged" before anything is saved over
+    // it; an earlier, different one keeps its side key and this one gets ".damaged.2", ".damaged.3"...
+    // A value kept already is not copied again. Saves, and returns the side key holding the value.
+    static std::string KeepDamaged(const std::string& key, const std::string& value);
 
     // Installs a store (not owned); nullptr uninstalls.
     static void Install(KeyValueStore* store);
