@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace vanta {
 
@@ -261,9 +262,11 @@ bool DevConsole::Execute(const std::string& line) {
         const Parameter& parameter = command.Parameters[i];
         std::optional<Value> value = Parse(words.List[i + 1], parameter.Type);
         if (!value) {
-            ConsoleLog::LogError(name + ": '" + words.List[i + 1] + "' is not a " +
-                                 ConsoleArgumentTypeName(parameter.Type) + " for <" + parameter.Name +
-                                 ">. Usage: " + UsageOf(name, command));
+            const std::string type = ConsoleArgumentTypeName(parameter.Type);
+            const char* article =
+                std::string_view("aeiou").find(type.front()) == std::string_view::npos ? "a " : "an ";
+            ConsoleLog::LogError(name + ": '" + words.List[i + 1] + "' is not " + article + type + " for <" +
+                                 parameter.Name + ">. Usage: " + UsageOf(name, command));
             return false;
         }
         values.push_back(std::move(*value));

@@ -204,7 +204,7 @@ TEST_F(ScriptDriverTest, ConsoleCommandsRunAndFailuresStopTheScript) {
     EXPECT_THAT(levels, ElementsAre(2));
     ASSERT_TRUE(Driver->Error());
     EXPECT_EQ(*Driver->Error(), "script:3: console level two: the command failed");
-    EXPECT_THAT(Logged, ::testing::Contains(HasSubstr("'two' is not a int for <arg1>")));
+    EXPECT_THAT(Logged, ::testing::Contains(HasSubstr("'two' is not an int for <arg1>")));
 }
 
 TEST_F(ScriptDriverTest, WithoutAConsoleTheCommandIsReportedAndTheScriptGoesOn) {
