@@ -5,11 +5,9 @@
 #include "services/ConfigCollection.h"
 #include "services/RemoteConfigsService.h"
 
-#include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
+#include "tests/fuzz/FuzzGame.h"
+
 #include "platform/core/Errors.h"
-#include "platform/engine/Engine.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 
 #include <cstdint>
@@ -17,19 +15,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static vanta::NullFront front;
-    static const auto engine = [] {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        vanta::EngineOptions options;
-        options.AssetsDirectory = CARVELLA_ASSETS;
-        options.Front = &front;
-        return std::make_unique<vanta::Engine>(options);
-    }();
-    static const auto store = [] {
-        auto opened = vanta::KeyValueStore::OpenInMemory();
-        vanta::Prefs::Install(opened.get());
-        return opened;
-    }();
+    fuzzgame::QuietEngine();
+    fuzzgame::InstallStoreInMemory();
     static RemoteConfigsService service(std::make_shared<ApplicationUpdatedService>());
 
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -10,11 +10,9 @@
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
 
-#include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
+#include "tests/fuzz/FuzzGame.h"
+
 #include "platform/core/Errors.h"
-#include "platform/engine/Engine.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 
 #include <cstdint>
@@ -61,19 +59,8 @@ void Ask(const std::function<void()>& query) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static vanta::NullFront front;
-    static const auto engine = [] {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        vanta::EngineOptions options;
-        options.AssetsDirectory = CARVELLA_ASSETS;
-        options.Front = &front;
-        return std::make_unique<vanta::Engine>(options);
-    }();
-    static const auto store = [] {
-        auto opened = vanta::KeyValueStore::OpenInMemory();
-        vanta::Prefs::Install(opened.get());
-        return opened;
-    }();
+    fuzzgame::QuietEngine();
+    fuzzgame::InstallStoreInMemory();
     static const auto configs =
         std::make_shared<RemoteConfigsService>(std::make_shared<ApplicationUpdatedService>());
 

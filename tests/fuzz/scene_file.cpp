@@ -2,8 +2,8 @@
 // it either builds or fails with a load error naming the file at fault (it or a template).
 #include "app/EveryComponent.h"
 
-#include "platform/backends/null/NullFront.h"
-#include "platform/core/ConsoleLog.h"
+#include "tests/fuzz/FuzzGame.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoadError.h"
 #include "platform/engine/SceneLoader.h"
@@ -18,14 +18,9 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static vanta::NullFront front;
-    static const auto engine = [] {
-        vanta::ConsoleLog::SetOutput(nullptr);
-        vanta::EngineOptions options;
-        options.AssetsDirectory = CARVELLA_ASSETS;
-        options.Front = &front;
-        auto made = std::make_unique<vanta::Engine>(options);
-        RegisterEveryComponent(made->Components());
+    static vanta::Engine& engine = []() -> vanta::Engine& {
+        vanta::Engine& made = fuzzgame::QuietEngine();
+        RegisterEveryComponent(made.Components());
         return made;
     }();
     static const std::filesystem::path file =
@@ -34,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try {
-        vanta::SceneLoader(*engine).LoadScene("Fuzzed", file);
+        vanta::SceneLoader(engine).LoadScene("Fuzzed", file);
     } catch (const vanta::SceneLoadError& error) {
         if (error.File().empty()) {
             std::abort();
