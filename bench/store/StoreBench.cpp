@@ -1,7 +1,7 @@
 // Saving one changed key through the store, against the same row written straight to SQLite
 // with the same pragmas and a prepared statement: the store's own cost on top of a durable commit.
-#include "bench/support/ScratchDirectory.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -28,7 +28,7 @@ void FillOtherKeys(vanta::KeyValueStore& store) {
 }
 
 void BM_StoreFlushOneChangedKey(benchmark::State& state) {
-    benchsupport::ScratchDirectory dir{"bench_store"};
+    testsupport::ScratchDirectory dir{"bench_store"};
     auto store = vanta::KeyValueStore::Open(dir.Path());
     FillOtherKeys(*store);
     int i = 0;
@@ -51,7 +51,7 @@ void Step(sqlite3_stmt* statement, sqlite3* db) {
 }
 
 void BM_RawSqliteUpsertCommit(benchmark::State& state) {
-    benchsupport::ScratchDirectory dir{"bench_store"};
+    testsupport::ScratchDirectory dir{"bench_store"};
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2((dir.Path() / "raw.sqlite").c_str(), &db,
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),

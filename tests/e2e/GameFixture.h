@@ -11,6 +11,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,10 +20,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 class GameTest : public ::testing::Test {
 protected:
@@ -108,15 +108,11 @@ protected:
     vanta::ui::EventSystem* Events = nullptr;
 
 private:
-    // A fresh folder with the game's assets and the chosen scenes.
-    static std::filesystem::path AssetsWith(const std::filesystem::path& scenes) {
+    // A fresh folder with the game's assets and the chosen scenes, removed with the test.
+    std::filesystem::path AssetsWith(const std::filesystem::path& scenes) {
         namespace fs = std::filesystem;
-        const fs::path root =
-            fs::path(::testing::TempDir()) /
-            ("carvella_flow_" + scenes.parent_path().filename().string() + "_" + scenes.filename().string() +
-             "_" + std::to_string(::getpid())); // ctest runs tests of this executable side by side
-        fs::remove_all(root);
-        fs::create_directories(root);
+        _assets.emplace("carvella_flow");
+        const fs::path& root = _assets->Path();
         // Everything but the scenes: templates, configuration, sprites.
         for (const auto& entry : fs::directory_iterator(CARVELLA_ASSETS)) {
             if (entry.path().filename() != "scenes") {
@@ -132,5 +128,6 @@ private:
         return root;
     }
 
+    std::optional<testsupport::ScratchDirectory> _assets;
     vanta::ScopedPrefs _prefs;
 };

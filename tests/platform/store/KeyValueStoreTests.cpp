@@ -1,9 +1,9 @@
 #include "platform/store/KeyValueStore.h"
 
 #include "ChildProcess.h"
-#include "TempDirectory.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ TEST(KeyValueStoreTest, KeepsOneKindPerKeyAndReadsTheOtherKindAsDefault) {
 }
 
 TEST(KeyValueStoreTest, FlushedValuesSurviveReopeningWithTheirKinds) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     {
         auto store = KeyValueStore::Open(dir.Path());
         store->SetString("LevelModel", R"({"LevelIndex":2})");
@@ -121,7 +121,7 @@ TEST(KeyValueStoreTest, FlushedValuesSurviveReopeningWithTheirKinds) {
 }
 
 TEST(KeyValueStoreTest, DeleteAllThenWritesFlushAsOneState) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     {
         auto store = KeyValueStore::Open(dir.Path());
         store->SetInt("a", 1);
@@ -137,13 +137,13 @@ TEST(KeyValueStoreTest, DeleteAllThenWritesFlushAsOneState) {
 }
 
 TEST(KeyValueStoreTest, ClosingFlushesWhatIsPending) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     KeyValueStore::Open(dir.Path())->SetString("IsEulaOpened", "1");
     EXPECT_EQ(KeyValueStore::Open(dir.Path())->GetString("IsEulaOpened"), "1");
 }
 
 TEST(KeyValueStoreTest, CreatesAMissingDataDirectory) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     auto nested = dir.Path() / "a" / "b";
     KeyValueStore::Open(nested)->SetInt("k", 1);
     EXPECT_TRUE(std::filesystem::exists(nested / KeyValueStore::FileName));
@@ -151,7 +151,7 @@ TEST(KeyValueStoreTest, CreatesAMissingDataDirectory) {
 }
 
 TEST(KeyValueStoreTest, ARelativeDirectoryNamedLikeAUriIsAPlainDirectory) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     // In a child, so the working directory of the test process stays put.
     int code = RunInChild([&] {
         std::filesystem::current_path(dir.Path());
@@ -162,7 +162,7 @@ TEST(KeyValueStoreTest, ARelativeDirectoryNamedLikeAUriIsAPlainDirectory) {
 }
 
 TEST(KeyValueStoreTest, AFlushedValueSurvivesAKilledProcessAndAnUnflushedOneDoesNot) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = StartChild([&] {
@@ -193,7 +193,7 @@ TEST(KeyValueStoreTest, AFlushedValueSurvivesAKilledProcessAndAnUnflushedOneDoes
 }
 
 TEST(KeyValueStoreTest, ASecondOpenerOfTheDirectoryGetsAClearError) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     {
         auto store = KeyValueStore::Open(dir.Path());
         int code = RunInChild([&] {
@@ -225,7 +225,7 @@ struct DamagedFileCase {
 class DamagedStoreFileTest : public ::testing::TestWithParam<DamagedFileCase> {};
 
 TEST_P(DamagedStoreFileTest, IsMovedAsideAndKeptAndTheStoreStartsEmpty) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     const auto file = dir.Path() / KeyValueStore::FileName;
     GetParam().Damage(dir.Path());
     const std::string damagedBytes = ReadBytes(file);
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST(KeyValueStoreTest, ReadingEntriesChangesNothingAndReportsDamage) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     // Nothing there: no entries, and no directory made.
     EXPECT_TRUE(KeyValueStore::ReadEntries(dir.Path() / "missing").empty());
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
@@ -308,7 +308,7 @@ TEST(KeyValueStoreTest, ReadingEntriesChangesNothingAndReportsDamage) {
 
     for (const char* sql : {static_cast<const char*>(nullptr), "CREATE TABLE notes (body TEXT);"}) {
         SCOPED_TRACE(sql ? sql : "garbage");
-        TempDirectory damaged;
+        testsupport::ScratchDirectory damaged{"vanta_store"};
         const auto file = damaged.Path() / KeyValueStore::FileName;
         if (sql) {
             WriteForeignDatabase(file, sql);
@@ -328,7 +328,7 @@ TEST(KeyValueStoreTest, ReadingEntriesChangesNothingAndReportsDamage) {
 }
 
 TEST(KeyValueStoreTest, ARepeatedDamageNeverOverwritesAnEarlierCopy) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     CapturedConsole console;
     for (const char* bytes : {"first garbage, long enough to be read as a header......................",
                               "second garbage, long enough to be read as a header....................."}) {
@@ -342,7 +342,7 @@ TEST(KeyValueStoreTest, ARepeatedDamageNeverOverwritesAnEarlierCopy) {
 }
 
 TEST(KeyValueStoreTest, AFailedFlushThrowsAndKeepsThePendingWritesForARetry) {
-    TempDirectory dir;
+    testsupport::ScratchDirectory dir{"vanta_store"};
     const std::string big(1 << 20, 'b');
     // The file-size limit stands in for a full disk; it is set in a child so this process keeps its own.
     int code = RunInChild([&] {

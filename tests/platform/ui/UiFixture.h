@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace vanta::ui::testing {
@@ -27,9 +27,6 @@ namespace vanta::ui::testing {
 class UiTest : public ::testing::Test {
 protected:
     UiTest() : Front(ScreenMetrics::Portrait(1080, 1920)) {
-        Assets = std::filesystem::temp_directory_path() /
-                 ("vanta_ui_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Assets / "scenes");
         EngineOptions options;
         options.AssetsDirectory = Assets;
@@ -43,7 +40,6 @@ protected:
     ~UiTest() override {
         events.reset();
         engine.reset();
-        std::filesystem::remove_all(Assets);
     }
 
     void SetScreen(int width, int height) {
@@ -80,7 +76,8 @@ protected:
 
     std::vector<std::string> Logged;
     vanta::testing::LogCapture Log{vanta::testing::LogCapture::Into(Logged)};
-    std::filesystem::path Assets;
+    testsupport::ScratchDirectory _scratch{"vanta_ui"};
+    const std::filesystem::path& Assets = _scratch.Path();
     NullFront Front;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<EventSystem> events;

@@ -1,12 +1,14 @@
 #pragma once
-// A fresh directory under the system's temporary folder, removed with everything in it at the end.
+// A fresh directory under the system's temporary folder, removed with everything in it at the end,
+// so that no run leaves its files behind.
 #include <stdlib.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
-namespace benchsupport {
+namespace testsupport {
 
 class ScratchDirectory {
 public:
@@ -17,7 +19,10 @@ public:
         }
         _path = pattern;
     }
-    ~ScratchDirectory() { std::filesystem::remove_all(_path); }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     const std::filesystem::path& Path() const { return _path; }
@@ -26,4 +31,4 @@ private:
     std::filesystem::path _path;
 };
 
-} // namespace benchsupport
+} // namespace testsupport
