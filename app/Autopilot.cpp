@@ -47,7 +47,10 @@ void Autopilot::Update() {
     if (!_front.FeedEmpty()) {
         return;
     }
-    PlayerController* controller = vanta::FindObjectOfType<PlayerController>();
+    // The engine keeps these lists as components come and go, so no frame walks the scene.
+    vanta::Engine& engine = vanta::Engine::Current();
+    const auto& controllers = engine.EnabledComponents<PlayerController>();
+    PlayerController* controller = controllers.empty() ? nullptr : controllers.front();
     if (controller && controller->IsControlActive()) {
         Steer(*controller);
         return;
@@ -60,7 +63,7 @@ void Autopilot::Update() {
         --_idleFrames;
         return;
     }
-    for (GameOverUI* screen : vanta::FindObjectsOfType<GameOverUI>()) {
+    for (GameOverUI* screen : engine.EnabledComponents<GameOverUI>()) {
         if (vanta::ui::Button* playAgain = screen->PlayAgainButton();
             playAgain && playAgain->IsActiveAndEnabled()) {
             const vanta::Rect rect = vanta::ui::PlacementOf(playAgain->GetSceneObject()).ScreenRect();
@@ -69,8 +72,8 @@ void Autopilot::Update() {
             return;
         }
     }
-    GameSceneLogic* logic = vanta::FindObjectOfType<GameSceneLogic>();
-    if (logic && logic->WaitingForStart()) {
+    const auto& logics = engine.EnabledComponents<GameSceneLogic>();
+    if (!logics.empty() && logics.front()->WaitingForStart()) {
         _front.Tap(StartTapPoint());
         _front.Wait(DoubleTapGap);
         _front.Tap(StartTapPoint());
@@ -121,7 +124,8 @@ float Autopilot::ChooseTarget(const PlayerController& controller) const {
     float best = current;
     float bestScore = -1e9f;
     // Found once: every candidate x weighs the same items.
-    const std::vector<CollectableItem*> items = vanta::FindObjectsOfType<CollectableItem>();
+    const std::vector<CollectableItem*>& items =
+        vanta::Engine::Current().EnabledComponents<CollectableItem>();
     for (float x = -PlayerController::MaxTargetX; x <= PlayerController::MaxTargetX + 0.001f; x += 0.05f) {
         float score = -0.05f * std::abs(x - current);
         for (const CollectableItem* item : items) {

@@ -1,5 +1,6 @@
 #include "ConsolePainter.h"
 
+#include "SdlLibrary.h"
 #include "platform/console/ConsoleOverlay.h"
 
 #include <algorithm>
@@ -50,10 +51,10 @@ void ConsolePainter::Draw(const ConsoleOverlay& overlay, int width, int height) 
     const float textWidth = std::max(1.0f, static_cast<float>(width) - 2 * pad);
     const float lineHeight = static_cast<float>(std::max(size, _text.Measure("Ag", size, 0).y));
 
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_renderer, Background.r, Background.g, Background.b, Background.a);
+    Sdl().SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    Sdl().SetRenderDrawColor(_renderer, Background.r, Background.g, Background.b, Background.a);
     SDL_FRect panel{0, 0, static_cast<float>(width), panelHeight};
-    SDL_RenderFillRectF(_renderer, &panel);
+    Sdl().RenderFillRectF(_renderer, &panel);
 
     // The typed line sits at the bottom of the panel, under a separator.
     float y = panelHeight - pad - lineHeight;
@@ -62,14 +63,14 @@ void ConsolePainter::Draw(const ConsoleOverlay& overlay, int width, int height) 
     const float cursorX =
         pad +
         static_cast<float>(_text.Measure(prompt + overlay.Line().substr(0, overlay.Cursor()), size, 0).x);
-    SDL_SetRenderDrawColor(_renderer, Typed.r, Typed.g, Typed.b, Typed.a);
+    Sdl().SetRenderDrawColor(_renderer, Typed.r, Typed.g, Typed.b, Typed.a);
     SDL_FRect cursor{cursorX, y + lineHeight * 0.1f, std::max(2.0f, static_cast<float>(size) / 8),
                      lineHeight * 0.8f};
-    SDL_RenderFillRectF(_renderer, &cursor);
+    Sdl().RenderFillRectF(_renderer, &cursor);
     y -= pad / 2;
-    SDL_SetRenderDrawColor(_renderer, Separator.r, Separator.g, Separator.b, Separator.a);
+    Sdl().SetRenderDrawColor(_renderer, Separator.r, Separator.g, Separator.b, Separator.a);
     SDL_FRect rule{pad, y, textWidth, 1};
-    SDL_RenderFillRectF(_renderer, &rule);
+    Sdl().RenderFillRectF(_renderer, &rule);
 
     if (!overlay.Candidates().empty()) {
         const std::string offered = Join(overlay.Candidates());

@@ -3,6 +3,7 @@
 #include "ConsolePainter.h"
 #include "PointerTracker.h"
 #include "SdlColor.h"
+#include "SdlLibrary.h"
 #include "TextPainter.h"
 #include "TextureCache.h"
 #include "UiPainter.h"
@@ -70,11 +71,11 @@ bool SdlFront::DisplayAvailable() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    bool available = IsDisplayDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    bool available = IsDisplayDriver(Sdl().GetCurrentVideoDriver()) && Sdl().GetNumVideoDisplays() > 0;
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return available;
 }
 
@@ -83,33 +84,33 @@ SdlFront::SdlFront(const std::string& title, int width, int height, std::filesys
         throw ArgumentOutOfRangeError("The window needs a positive width and height.",
                                       width <= 0 ? "width" : "height");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw InvalidOperationError(std::string("SDL video cannot start: ") + SDL_GetError());
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw InvalidOperationError(std::string("SDL video cannot start: ") + Sdl().GetError());
     }
     _videoStarted = true;
-    const bool display = IsDisplayDriver(SDL_GetCurrentVideoDriver());
+    const bool display = IsDisplayDriver(Sdl().GetCurrentVideoDriver());
     if (!display) {
         // Without a display SDL's own rasteriser is the steady one, and its frames need no GL
         // texture behind them; the environment's SDL_RENDER_DRIVER still wins.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_Rect desktop;
-    if (display && SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+    if (display && Sdl().GetDisplayUsableBounds(0, &desktop) == 0) {
         float scale = std::min({1.0f, desktop.w * DesktopShare / static_cast<float>(width),
                                 desktop.h * DesktopShare / static_cast<float>(height)});
         width = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
         height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
     }
     try {
-        _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE);
+        _window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE);
         if (!_window) {
-            throw InvalidOperationError(std::string("Cannot open a window: ") + SDL_GetError());
+            throw InvalidOperationError(std::string("Cannot open a window: ") + Sdl().GetError());
         }
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+        _renderer = Sdl().CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
         if (!_renderer) {
-            throw InvalidOperationError(std::string("Cannot draw in the window: ") + SDL_GetError());
+            throw InvalidOperationError(std::string("Cannot draw in the window: ") + Sdl().GetError());
         }
         _pointer = std::make_unique<PointerTracker>();
         _textures = std::make_unique<TextureCache>(_renderer);
@@ -135,32 +136,32 @@ void SdlFront::Close() {
     _text.reset();
     _textures.reset();
     if (_frame) {
-        SDL_DestroyTexture(_frame);
+        Sdl().DestroyTexture(_frame);
         _frame = nullptr;
     }
     if (_renderer) {
-        SDL_DestroyRenderer(_renderer);
+        Sdl().DestroyRenderer(_renderer);
         _renderer = nullptr;
     }
     if (_window) {
-        SDL_DestroyWindow(_window);
+        Sdl().DestroyWindow(_window);
         _window = nullptr;
     }
     if (_videoStarted) {
         _videoStarted = false;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
 int SdlFront::Width() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    Sdl().GetRendererOutputSize(_renderer, &w, &h);
     return w;
 }
 
 int SdlFront::Height() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    Sdl().GetRendererOutputSize(_renderer, &w, &h);
     return h;
 }
 
@@ -169,7 +170,7 @@ void SdlFront::Resize(int width, int height) {
         throw ArgumentOutOfRangeError("The window needs a positive width and height.",
                                       width <= 0 ? "width" : "height");
     }
-    SDL_SetWindowSize(_window, width, height);
+    Sdl().SetWindowSize(_window, width, height);
 }
 
 FrontEvents SdlFront::Poll(InputState& input) {
@@ -179,13 +180,13 @@ FrontEvents SdlFront::Poll(InputState& input) {
     Vector2 windowSize, screenSize;
     auto measure = [&] {
         int w = 0, h = 0;
-        SDL_GetWindowSize(_window, &w, &h);
+        Sdl().GetWindowSize(_window, &w, &h);
         windowSize = {static_cast<float>(w), static_cast<float>(h)};
         screenSize = {static_cast<float>(Width()), static_cast<float>(Height())};
     };
     measure();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (Sdl().PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
             events.QuitRequested = true;
@@ -248,11 +249,12 @@ void SdlFront::EnsureTarget(int width, int height) {
         return;
     }
     if (_frame) {
-        SDL_DestroyTexture(_frame);
+        Sdl().DestroyTexture(_frame);
     }
-    _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    _frame =
+        Sdl().CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!_frame) {
-        throw InvalidOperationError(std::string("Cannot make the frame texture: ") + SDL_GetError());
+        throw InvalidOperationError(std::string("Cannot make the frame texture: ") + Sdl().GetError());
     }
     _frameWidth = width;
     _frameHeight = height;
@@ -261,7 +263,7 @@ void SdlFront::EnsureTarget(int width, int height) {
 void SdlFront::Render() {
     int width = std::max(1, Width()), height = std::max(1, Height());
     EnsureTarget(width, height);
-    SDL_SetRenderTarget(_renderer, _frame);
+    Sdl().SetRenderTarget(_renderer, _frame);
     if (Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         _world->Draw(engine, width, height);
@@ -276,20 +278,20 @@ void SdlFront::Render() {
             _consolePainter->Draw(*_console, width, height);
         }
     } else {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
+        Sdl().SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        Sdl().RenderClear(_renderer);
     }
-    SDL_SetRenderTarget(_renderer, nullptr);
+    Sdl().SetRenderTarget(_renderer, nullptr);
     _text->EndFrame();
     _textures->DropExpired();
 }
 
 void SdlFront::Present() {
     Render();
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-    SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
-    SDL_RenderPresent(_renderer);
+    Sdl().SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    Sdl().RenderClear(_renderer);
+    Sdl().RenderCopy(_renderer, _frame, nullptr, nullptr);
+    Sdl().RenderPresent(_renderer);
 }
 
 Image SdlFront::Screenshot() {
@@ -297,12 +299,12 @@ Image SdlFront::Screenshot() {
         Render();
     }
     Image image(_frameWidth, _frameHeight);
-    SDL_SetRenderTarget(_renderer, _frame);
-    int read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(),
-                                    _frameWidth * 4);
-    SDL_SetRenderTarget(_renderer, nullptr);
+    Sdl().SetRenderTarget(_renderer, _frame);
+    int read = Sdl().RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(),
+                                      _frameWidth * 4);
+    Sdl().SetRenderTarget(_renderer, nullptr);
     if (read != 0) {
-        throw InvalidOperationError(std::string("Cannot read the frame: ") + SDL_GetError());
+        throw InvalidOperationError(std::string("Cannot read the frame: ") + Sdl().GetError());
     }
     // The window is opaque, whatever alpha the blending left behind.
     auto& pixels = image.Pixels();

@@ -1,5 +1,6 @@
 #include "TextPainter.h"
 
+#include "SdlLibrary.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 
@@ -14,24 +15,24 @@ constexpr int MaxPixelSize = 1000;
 }
 
 TextPainter::TextPainter(SDL_Renderer* renderer, std::filesystem::path font) : _renderer(renderer) {
-    if (TTF_Init() != 0) {
-        throw InvalidOperationError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    if (Ttf().Init() != 0) {
+        throw InvalidOperationError(std::string("SDL_ttf cannot start: ") + Sdl().GetError());
     }
-    _font = TTF_OpenFont(font.c_str(), 16);
+    _font = Ttf().OpenFont(font.c_str(), 16);
     if (!_font) {
-        ConsoleLog::LogError("Cannot open the font " + font.string() + ": " + TTF_GetError() +
+        ConsoleLog::LogError("Cannot open the font " + font.string() + ": " + Sdl().GetError() +
                              "; texts are not drawn.");
     }
 }
 
 TextPainter::~TextPainter() {
     for (auto& [key, entry] : _entries) {
-        SDL_DestroyTexture(entry.Texture);
+        Sdl().DestroyTexture(entry.Texture);
     }
     if (_font) {
-        TTF_CloseFont(_font);
+        Ttf().CloseFont(_font);
     }
-    TTF_Quit();
+    Ttf().Quit();
 }
 
 TextPainter::Entry* TextPainter::Render(const Key& key) {
@@ -41,23 +42,23 @@ TextPainter::Entry* TextPainter::Render(const Key& key) {
         return &it->second;
     }
     const auto& [text, size, wrap, horizontal] = key;
-    TTF_SetFontSize(_font, size);
-    TTF_SetFontWrappedAlign(_font, horizontal == TextHorizontal::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                   : horizontal == TextHorizontal::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                         : TTF_WRAPPED_ALIGN_LEFT);
+    Ttf().SetFontSize(_font, size);
+    Ttf().SetFontWrappedAlign(_font, horizontal == TextHorizontal::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                     : horizontal == TextHorizontal::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                           : TTF_WRAPPED_ALIGN_LEFT);
     // White, so that one texture serves every colour through colour modulation.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(_font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                          static_cast<Uint32>(wrap));
+    SDL_Surface* surface = Ttf().RenderUTF8_Blended_Wrapped(
+        _font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
     if (!surface) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_Texture* texture = Sdl().CreateTextureFromSurface(_renderer, surface);
     Entry entry{texture, surface->w, surface->h, true};
-    SDL_FreeSurface(surface);
+    Sdl().FreeSurface(surface);
     if (!texture) {
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Sdl().SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return &_entries.emplace(key, entry).first->second;
 }
 
@@ -79,9 +80,9 @@ void TextPainter::Draw(const std::string& text, int pixelSize, const SDL_FRect& 
               : placement.Vertical == TextVertical::Middle ? area.y + (area.h - h) / 2
                                                            : area.y + area.h - h;
     SDL_FRect target{x, y, w, h};
-    SDL_SetTextureColorMod(entry->Texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry->Texture, color.a);
-    SDL_RenderCopyF(_renderer, entry->Texture, nullptr, &target);
+    Sdl().SetTextureColorMod(entry->Texture, color.r, color.g, color.b);
+    Sdl().SetTextureAlphaMod(entry->Texture, color.a);
+    Sdl().RenderCopyF(_renderer, entry->Texture, nullptr, &target);
 }
 
 SDL_Point TextPainter::Measure(const std::string& text, int pixelSize, int wrapWidth) {
@@ -96,7 +97,7 @@ SDL_Point TextPainter::Measure(const std::string& text, int pixelSize, int wrapW
 void TextPainter::EndFrame() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (!it->second.Used) {
-            SDL_DestroyTexture(it->second.Texture);
+            Sdl().DestroyTexture(it->second.Texture);
             it = _entries.erase(it);
         } else {
             it->second.Used = false;

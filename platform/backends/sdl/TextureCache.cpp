@@ -1,12 +1,13 @@
 #include "TextureCache.h"
 
+#include "SdlLibrary.h"
 #include "platform/core/ConsoleLog.h"
 
 namespace vanta {
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : _entries) {
-        SDL_DestroyTexture(entry.Texture);
+        Sdl().DestroyTexture(entry.Texture);
     }
 }
 
@@ -20,17 +21,17 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
         if (!it->second.Source.expired()) {
             return it->second.Texture;
         }
-        SDL_DestroyTexture(it->second.Texture);
+        Sdl().DestroyTexture(it->second.Texture);
         _entries.erase(it);
     }
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image->Width(), image->Height());
+    SDL_Texture* texture = Sdl().CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                               image->Width(), image->Height());
     if (!texture) {
-        ConsoleLog::LogError(std::string("Cannot make a texture of a sprite: ") + SDL_GetError());
+        ConsoleLog::LogError(std::string("Cannot make a texture of a sprite: ") + Sdl().GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, image->Pixels().data(), image->Width() * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Sdl().UpdateTexture(texture, nullptr, image->Pixels().data(), image->Width() * 4);
+    Sdl().SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     _entries.emplace(image.get(), Entry{image, texture});
     return texture;
 }
@@ -38,7 +39,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
 void TextureCache::DropExpired() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.Source.expired()) {
-            SDL_DestroyTexture(it->second.Texture);
+            Sdl().DestroyTexture(it->second.Texture);
             it = _entries.erase(it);
         } else {
             ++it;

@@ -1,6 +1,7 @@
 #include "UiPainter.h"
 
 #include "SdlColor.h"
+#include "SdlLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -29,7 +30,7 @@ void UiPainter::DrawQuad(SDL_Texture* texture, const SDL_FRect& area, const SDL_
                              {{x1, y1}, color, {uv.w, uv.h}},
                              {{x0, y1}, color, {uv.x, uv.h}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, texture, corners, 4, indices, 6);
+    Sdl().RenderGeometry(_renderer, texture, corners, 4, indices, 6);
 }
 
 void UiPainter::DrawRadial(SDL_Texture* texture, const SDL_FRect& area, float fill, SDL_Color color) {
@@ -65,11 +66,12 @@ void UiPainter::DrawRadial(SDL_Texture* texture, const SDL_FRect& area, float fi
         _vertices.push_back(vertex(edge(angles[i])));
         _vertices.push_back(vertex(edge(angles[i + 1])));
     }
-    SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()), nullptr, 0);
+    Sdl().RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()), nullptr,
+                         0);
 }
 
 void UiPainter::Draw(Engine& engine, int height) {
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    Sdl().SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     for (const ui::UiDrawItem& item : ui::CollectDrawList(engine)) {
         if (item.Tint.a <= 0) {
             continue;

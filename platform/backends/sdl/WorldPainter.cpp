@@ -2,6 +2,7 @@
 
 #include "PrimitiveMesh.h"
 #include "SdlColor.h"
+#include "SdlLibrary.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -244,9 +245,9 @@ void WorldPainter::Draw(Engine& engine, int width, int height) {
     Camera* camera = Camera::Main();
     MaterialPtr sky = RenderSettings::Skybox();
     Color background = sky ? sky->MainColor() : camera ? camera->BackgroundColor() : Color::Black();
-    SDL_SetRenderDrawColor(_renderer, ColorChannel(background.r), ColorChannel(background.g),
-                           ColorChannel(background.b), 255);
-    SDL_RenderClear(_renderer);
+    Sdl().SetRenderDrawColor(_renderer, ColorChannel(background.r), ColorChannel(background.g),
+                             ColorChannel(background.b), 255);
+    Sdl().RenderClear(_renderer);
     if (!camera) {
         return;
     }
@@ -284,9 +285,9 @@ void WorldPainter::Flush() {
     bool blended = false;
     auto draw = [&] {
         if (!_batch.empty()) {
-            SDL_SetRenderDrawBlendMode(_renderer, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(_renderer, texture, _batch.data(), static_cast<int>(_batch.size()), nullptr,
-                               0);
+            Sdl().SetRenderDrawBlendMode(_renderer, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            Sdl().RenderGeometry(_renderer, texture, _batch.data(), static_cast<int>(_batch.size()), nullptr,
+                                 0);
             _batch.clear();
         }
     };
