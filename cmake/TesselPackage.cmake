@@ -41,6 +41,7 @@ find_dependency(nlohmann_json 3)
 # Private links of the static libraries, needed when a game links them.
 find_dependency(CURL)
 find_dependency(PNG)
+find_dependency(simdjson)
 include("${CMAKE_CURRENT_LIST_DIR}/TesselTargets.cmake")
 # Where the package-version asset lives, for games that ship it with their resources.
 set_and_check(Tessel_ASSETS_DIR "@PACKAGE_CMAKE_INSTALL_DATADIR@/tessel/assets")

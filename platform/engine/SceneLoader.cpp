@@ -2,6 +2,7 @@
 
 #include "ComponentRegistry.h"
 #include "Engine.h"
+#include "JsonText.h"
 #include "SceneLoadError.h"
 
 #include <fstream>
@@ -372,7 +373,7 @@ json SceneLoader::ReadDocument(const std::filesystem::path& file, const std::str
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return json::parse(text.str());
+        return ParseJsonText(text.str());
     } catch (const json::exception& error) {
         throw SceneLoadError(displayName, "", "", std::string("invalid JSON: ") + error.what());
     }

@@ -18,15 +18,18 @@ void* Open(const char* name) {
     void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();
-        throw InvalidOperationError(std::string("Cannot load ") + name + ": " + (reason ? reason : "unknown"));
+        throw InvalidOperationError(std::string("Cannot load ") + name + ": " +
+                                    (reason ? reason : "unknown"));
     }
     return library;
 }
 
-template <typename Function> void Resolve(void* library, const char* libraryName, const char* name, Function& out) {
+template <typename Function>
+void Resolve(void* library, const char* libraryName, const char* name, Function& out) {
     void* symbol = dlsym(library, name);
     if (!symbol) {
-        throw InvalidOperationError(std::string(libraryName) + " has no " + name + "; SDL 2.0.18 or later is needed.");
+        throw InvalidOperationError(std::string(libraryName) + " has no " + name +
+                                    "; SDL 2.0.18 or later is needed.");
     }
     out = reinterpret_cast<Function>(symbol);
 }
