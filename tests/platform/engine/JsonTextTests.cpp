@@ -50,7 +50,8 @@ TEST(JsonTextTest, BuildsTheTreeNlohmannsParserBuilds) {
 
 TEST(JsonTextTest, RefusesWhatNlohmannRefusesWithItsMessage) {
     const std::vector<std::string> texts = {
-        "", "{", "[1,]", R"({"a": 1} x)", "1e400", R"("\ud800")", R"("\udc00")", "\"\xC3\x28\"", "[01]", "nul",
+        "",     "{",   "[1,]", R"({"a": 1} x)", "1e400", R"("\ud800")", R"("\udc00")", "\"\xC3\x28\"",
+        "[01]", "nul",
     };
     for (const std::string& text : texts) {
         std::string expected;

@@ -5,6 +5,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gmock/gmock.h>
 
@@ -93,6 +94,40 @@ TEST_F(SceneLoaderTest, InstantiatedTemplatesAreWokenAndPlaced) {
               placed.GetTransform().Find("Axle")->GetSceneObject().GetComponent<Spinner>());
     EXPECT_TRUE(placed.GetComponent<Part>()->IsAwake());
     EXPECT_EQ(FindObjectsOfType<Part>().size(), 5u);
+}
+
+// Names repeat among siblings: a path into an instance means the first object in hierarchy order
+// that it spells, found below a sibling that does not have it, and a name may hold '/'.
+TEST(SceneLoaderPathsTest, APathIntoAnInstanceFindsTheFirstObjectThatSpellsIt) {
+    testsupport::ScratchDirectory assets("vanta_loader_paths");
+    std::filesystem::create_directories(assets.Path() / "scenes");
+    std::filesystem::create_directories(assets.Path() / "templates");
+    const auto spinner = [](int rate) {
+        return R"({ "type": "Spinner", "fields": { "_rate": )" + std::to_string(rate) + " } }";
+    };
+    std::ofstream(assets.Path() / "templates" / "Pair.json") << R"({ "name": "Pair", "children": [
+             { "name": "A", "components": [)" + spinner(1) + R"(] },
+             { "name": "A", "children": [ { "name": "x", "components": [)" +
+                                                                    spinner(2) + R"(] } ] },
+             { "name": "a/b", "components": [)" + spinner(3) + R"(] } ] })";
+    std::ofstream(assets.Path() / "scenes" / "Paths.json") << R"({ "objects": [
+        { "name": "Car", "components": [ { "type": "Part", "fields": {
+            "_spinner": "P/A/x", "_dirt": "P/A", "_pivot": "P/a/b#Transform", "_wheelPart": "P/Extra#Part" } } ] },
+        { "name": "P", "template": "templates/Pair.json",
+          "children": [ { "name": "A" }, { "name": "Extra", "components": [ { "type": "Part" } ] } ] } ] })";
+    EngineOptions options;
+    options.AssetsDirectory = assets.Path();
+    Engine engine(options);
+    RegisterLoaderParts(engine.Components());
+
+    auto scene = SceneLoader(engine).LoadScene("Paths", assets.Path() / "scenes" / "Paths.json");
+    const Part& part = *scene->RootObjects()[0]->GetComponent<Part>();
+    Transform& pair = scene->RootObjects()[1]->GetTransform();
+    ASSERT_EQ(pair.ChildCount(), 5);
+    EXPECT_FLOAT_EQ(part._spinner->_rate, 2.0f);
+    EXPECT_EQ(part._dirt.Get(), &pair.GetChild(0).GetSceneObject());
+    EXPECT_EQ(part._pivot.Get(), &pair.GetChild(2));
+    EXPECT_EQ(part._wheelPart.Get(), pair.GetChild(4).GetSceneObject().GetComponent<Part>());
 }
 
 // A scene or template file that cannot be read, and what the error must name.
