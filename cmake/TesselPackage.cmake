@@ -39,7 +39,6 @@ function(carvella_install_tessel_package)
 include(CMakeFindDependencyMacro)
 find_dependency(nlohmann_json 3)
 # Private links of the static libraries, needed when a game links them.
-find_dependency(CURL)
 find_dependency(PNG)
 find_dependency(simdjson)
 include("${CMAKE_CURRENT_LIST_DIR}/TesselTargets.cmake")

@@ -1,11 +1,10 @@
 #include "WebRequest.h"
 
+#include "CurlLibrary.h"
 #include "Endpoints.h"
 #include "WebRequestDriver.h"
 
 #include "platform/core/Errors.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -190,7 +189,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::Send() {
 }
 
 void WebRequest::ConfigureHandle() {
-    CURL* handle = curl_easy_init();
+    CURL* handle = Curl().easy_init();
     if (!handle) {
         throw InvalidOperationError("libcurl could not create a transfer");
     }
@@ -198,62 +197,62 @@ void WebRequest::ConfigureHandle() {
     _errorBuffer = std::make_unique<char[]>(CURL_ERROR_SIZE);
     _errorBuffer[0] = '\0';
 
-    curl_easy_setopt(handle, CURLOPT_URL, _url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, _errorBuffer.get());
+    Curl().easy_setopt(handle, CURLOPT_URL, _url.c_str());
+    Curl().easy_setopt(handle, CURLOPT_PRIVATE, this);
+    Curl().easy_setopt(handle, CURLOPT_ERRORBUFFER, _errorBuffer.get());
     // Peer and host verification stay at libcurl's defaults (on).
     if (const auto& pem = _driver->TrustedAuthorities()) {
         curl_blob authorities{const_cast<char*>(pem->data()), pem->size(), CURL_BLOB_COPY};
-        curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &authorities);
-        curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+        Curl().easy_setopt(handle, CURLOPT_CAINFO_BLOB, &authorities);
+        Curl().easy_setopt(handle, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect keeps the scheme or goes up to https, never down to plain text.
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, StartsSecure(_url) ? "https" : "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+    Curl().easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, StartsSecure(_url) ? "https" : "http,https");
+    Curl().easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
     // Removing a transfer that is still resolving must not wait for the resolver thread.
-    curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(_timeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_connectTimeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(_lowSpeedBytesPerSecond));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_lowSpeedSeconds));
+    Curl().easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
+    Curl().easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(_timeoutSeconds));
+    Curl().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_connectTimeoutSeconds));
+    Curl().easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(_lowSpeedBytesPerSecond));
+    Curl().easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_lowSpeedSeconds));
     // Refused early when the length is announced; OnBody holds the limit for the rest.
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxBodySize));
+    Curl().easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxBodySize));
     // Typed variables, so a callback signature that drifts from libcurl's fails to compile.
     curl_write_callback onBody = &WebRequest::OnBody;
     curl_write_callback onHeader = &WebRequest::OnHeader;
     curl_xferinfo_callback onProgress = &WebRequest::OnProgress;
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+    Curl().easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    Curl().easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
+    Curl().easy_setopt(handle, CURLOPT_HEADERDATA, this);
+    Curl().easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+    Curl().easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    Curl().easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
 
     const bool hasBody = !_uploadData.empty() && _method != "HEAD";
     const bool postsFields = hasBody || _method == "POST";
     if (_method == "HEAD") {
-        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+        Curl().easy_setopt(handle, CURLOPT_NOBODY, 1L);
     } else if (hasBody) {
         // The bytes stay owned by this request, which outlives the transfer.
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_uploadData.size()));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, _uploadData.data());
+        Curl().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_uploadData.size()));
+        Curl().easy_setopt(handle, CURLOPT_POSTFIELDS, _uploadData.data());
         if (_method != "POST") {
-            curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, _method.c_str());
+            Curl().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, _method.c_str());
         }
     } else if (_method == "POST") {
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
+        Curl().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        Curl().easy_setopt(handle, CURLOPT_POSTFIELDS, "");
     } else if (_method == "GET") {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, _method.c_str());
+        Curl().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, _method.c_str());
     }
 
     auto append = [this](const std::string& line) {
-        _headerList = curl_slist_append(_headerList, line.c_str());
+        _headerList = Curl().slist_append(_headerList, line.c_str());
     };
     const bool ownContentType = hasBody && !_uploadContentType.empty();
     for (const auto& [name, value] : _requestHeaders) {
@@ -273,7 +272,7 @@ void WebRequest::ConfigureHandle() {
         // Large bodies would otherwise wait for a "100 Continue" some servers never send.
         append("Expect:");
     }
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, _headerList);
+    Curl().easy_setopt(handle, CURLOPT_HTTPHEADER, _headerList);
 }
 
 void WebRequest::Abort() {
@@ -324,7 +323,7 @@ void WebRequest::FinishTransfer(int curlCode) {
         _data = {};
     } else if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &status);
         _responseCode = status;
         if (status >= 400) {
             _result = WebRequestResult::ProtocolError;
@@ -336,7 +335,7 @@ void WebRequest::FinishTransfer(int curlCode) {
         Fail(IsDataProcessingFailure(code) ? WebRequestResult::DataProcessingError
                                            : WebRequestResult::ConnectionError,
              _errorBuffer[0] != '\0' ? std::string(_errorBuffer.get())
-                                     : std::string(curl_easy_strerror(code)));
+                                     : std::string(Curl().easy_strerror(code)));
     }
     ReleaseHandle();
 }
@@ -351,11 +350,11 @@ void WebRequest::Deliver() {
 
 void WebRequest::ReleaseHandle() {
     if (_handle) {
-        curl_easy_cleanup(static_cast<CURL*>(_handle));
+        Curl().easy_cleanup(static_cast<CURL*>(_handle));
         _handle = nullptr;
     }
     if (_headerList) {
-        curl_slist_free_all(_headerList);
+        Curl().slist_free_all(_headerList);
         _headerList = nullptr;
     }
 }
@@ -385,7 +384,7 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
         if (request->_data.empty()) {
             // One allocation for a body of announced size, instead of a copy at every doubling.
             curl_off_t announced = -1;
-            curl_easy_getinfo(request->_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            Curl().easy_getinfo(request->_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
             // The announced length is trusted for the reservation only within the limit.
             if (announced > 0 && static_cast<std::uint64_t>(announced) <= request->_maxBodySize) {
                 request->_data.reserve(static_cast<std::size_t>(announced));

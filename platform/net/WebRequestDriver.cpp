@@ -1,14 +1,11 @@
 #include "WebRequestDriver.h"
 
+#include "CurlLibrary.h"
 #include "WebRequest.h"
 
-#include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace vanta {
@@ -17,33 +14,13 @@ namespace {
 
 WebRequestDriver* installed = nullptr;
 
-void InitialiseLibcurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw InvalidOperationError("libcurl could not be initialised");
-        }
-        // Without the threaded resolver a host name lookup would stall the frame loop.
-        if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) == 0) {
-            ConsoleLog::LogWarning(
-                "libcurl resolves host names synchronously; slow lookups will stall frames");
-        }
-    });
-}
-
 } // namespace
 
-WebRequestDriver::WebRequestDriver() {
-    InitialiseLibcurlOnce();
-    _multi = curl_multi_init();
-    if (!_multi) {
-        throw InvalidOperationError("libcurl could not create a multi handle");
-    }
-}
+WebRequestDriver::WebRequestDriver() = default;
 
 WebRequestDriver::~WebRequestDriver() {
     for (WebRequest* request : _running) {
-        curl_multi_remove_handle(_multi, request->_handle);
+        Curl().multi_remove_handle(_multi, request->_handle);
         request->ReleaseHandle();
         request->Fail(WebRequestResult::ConnectionError, "The web request driver was shut down");
         request->_state = WebRequest::State::Done;
@@ -58,7 +35,9 @@ WebRequestDriver::~WebRequestDriver() {
         completion.Request->_state = WebRequest::State::Done;
         completion.Request->_driver = nullptr;
     }
-    curl_multi_cleanup(_multi);
+    if (_multi) {
+        Curl().multi_cleanup(_multi);
+    }
     if (installed == this) {
         installed = nullptr;
     }
@@ -67,17 +46,17 @@ WebRequestDriver::~WebRequestDriver() {
 void WebRequestDriver::Poll() {
     if (!_running.empty()) {
         int stillRunning = 0;
-        curl_multi_perform(_multi, &stillRunning);
+        Curl().multi_perform(_multi, &stillRunning);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+        while (CURLMsg* message = Curl().multi_info_read(_multi, &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             WebRequest* request = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&request));
+            Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&request));
             CURLcode code = message->data.result;
             // message points into the handle's state, which removing the handle invalidates.
-            curl_multi_remove_handle(_multi, message->easy_handle);
+            Curl().multi_remove_handle(_multi, message->easy_handle);
             _running.erase(request);
             request->FinishTransfer(code);
             QueueCompletion(*request);
@@ -121,10 +100,16 @@ void WebRequestDriver::Start(WebRequest& request) {
         _waiting.emplace(*request._networkNumber, &request);
         return;
     }
-    CURLMcode code = curl_multi_add_handle(_multi, request._handle);
+    if (!_multi) {
+        _multi = Curl().multi_init();
+        if (!_multi) {
+            throw InvalidOperationError("libcurl could not create a multi handle");
+        }
+    }
+    CURLMcode code = Curl().multi_add_handle(_multi, request._handle);
     if (code != CURLM_OK) {
         request.ReleaseHandle();
-        request.Fail(WebRequestResult::ConnectionError, curl_multi_strerror(code));
+        request.Fail(WebRequestResult::ConnectionError, Curl().multi_strerror(code));
         QueueCompletion(request);
         return;
     }
@@ -136,7 +121,7 @@ void WebRequestDriver::Stop(WebRequest& request) {
         _waiting.erase(*request._networkNumber);
     }
     if (_running.erase(&request) != 0) {
-        curl_multi_remove_handle(_multi, request._handle);
+        Curl().multi_remove_handle(_multi, request._handle);
     }
 }
 

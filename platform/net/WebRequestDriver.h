@@ -59,7 +59,9 @@ private:
     void QueueCompletion(WebRequest& request);
     void Forget(WebRequest& request);
 
-    void* _multi; // CURLM, which libcurl declares as void
+    // CURLM, which libcurl declares as void; made when the first transfer starts, so that a
+    // process that sends nothing never loads libcurl.
+    void* _multi = nullptr;
     std::unordered_set<WebRequest*> _running;
     struct Completion {
         std::uint64_t Sequence;

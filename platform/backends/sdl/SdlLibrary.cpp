@@ -1,10 +1,6 @@
 #include "SdlLibrary.h"
 
-#include "platform/core/Errors.h"
-
-#include <dlfcn.h>
-
-#include <string>
+#include "platform/core/SharedLibrary.h"
 
 namespace vanta {
 
@@ -13,40 +9,21 @@ namespace {
 constexpr const char* SdlName = "libSDL2-2.0.so.0";
 constexpr const char* TtfName = "libSDL2_ttf-2.0.so.0";
 
-void* Open(const char* name) {
-    // Never closed: SDL keeps threads and handlers that must not outlive its code.
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        throw InvalidOperationError(std::string("Cannot load ") + name + ": " +
-                                    (reason ? reason : "unknown"));
-    }
-    return library;
-}
-
-template <typename Function>
-void Resolve(void* library, const char* libraryName, const char* name, Function& out) {
-    void* symbol = dlsym(library, name);
-    if (!symbol) {
-        throw InvalidOperationError(std::string(libraryName) + " has no " + name +
-                                    "; SDL 2.0.18 or later is needed.");
-    }
-    out = reinterpret_cast<Function>(symbol);
-}
-
 SdlLibrary LoadSdl() {
-    void* library = Open(SdlName);
+    void* library = OpenSharedLibrary(SdlName);
     SdlLibrary sdl{};
-#define VANTA_SDL_RESOLVE(name) Resolve(library, SdlName, "SDL_" #name, sdl.name);
+#define VANTA_SDL_RESOLVE(name)                                                                              \
+    sdl.name = SharedLibraryFunction<decltype(sdl.name)>(library, SdlName, "SDL_" #name);
     VANTA_SDL_FUNCTIONS(VANTA_SDL_RESOLVE)
 #undef VANTA_SDL_RESOLVE
     return sdl;
 }
 
 TtfLibrary LoadTtf() {
-    void* library = Open(TtfName);
+    void* library = OpenSharedLibrary(TtfName);
     TtfLibrary ttf{};
-#define VANTA_TTF_RESOLVE(name) Resolve(library, TtfName, "TTF_" #name, ttf.name);
+#define VANTA_TTF_RESOLVE(name)                                                                              \
+    ttf.name = SharedLibraryFunction<decltype(ttf.name)>(library, TtfName, "TTF_" #name);
     VANTA_TTF_FUNCTIONS(VANTA_TTF_RESOLVE)
 #undef VANTA_TTF_RESOLVE
     return ttf;
