@@ -65,12 +65,29 @@ Image Image::DecodePng(const std::vector<std::uint8_t>& bytes) {
     return image;
 }
 
-Image Image::LoadPng(const std::filesystem::path& file) {
+Image::Size Image::ReadPngSize(const std::vector<std::uint8_t>& bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        std::string message = png.message;
+        png_image_free(&png);
+        throw IOError("Not a readable PNG: " + message);
+    }
+    const Size size{static_cast<int>(png.width), static_cast<int>(png.height)};
+    png_image_free(&png);
+    return size;
+}
+
+std::vector<std::uint8_t> Image::ReadFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw IOError("Cannot read '" + file.string() + "'.");
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Image Image::LoadPng(const std::filesystem::path& file) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
     try {
         return DecodePng(bytes);
     } catch (const IOError& error) {

@@ -26,6 +26,14 @@ public:
     // Throws IOError when the file cannot be read or is not a PNG.
     static Image LoadPng(const std::filesystem::path& file);
     static Image DecodePng(const std::vector<std::uint8_t>& bytes);
+    // The file's bytes; throws IOError when it cannot be read.
+    static std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);
+    // Width and height from a PNG's header, without decoding its pixels; throws IOError when
+    // the header is not a PNG's.
+    struct Size {
+        int Width, Height;
+    };
+    static Size ReadPngSize(const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> EncodePng() const;
     // Throws IOError when the file cannot be written.
     void SavePng(const std::filesystem::path& file) const;

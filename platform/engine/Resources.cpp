@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
 
 #include <fstream>
 #include <initializer_list>
@@ -55,6 +56,21 @@ std::shared_ptr<const TextAsset> Resources::LoadText(const std::string& name) {
     return std::make_shared<const TextAsset>(name, text.str());
 }
 
+const std::shared_ptr<const Image>& Sprite::Texture() const {
+    std::call_once(_decoded, [this] {
+        if (_png.empty()) {
+            return;
+        }
+        try {
+            _texture = std::make_shared<const Image>(Image::DecodePng(_png));
+        } catch (const Error& error) {
+            ConsoleLog::LogError("Cannot load the sprite '" + Name() + "': " + error.what());
+        }
+        _png = {};
+    });
+    return _texture;
+}
+
 std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& name) {
     auto file = Locate(name, {".png", ""});
     if (file.empty()) {
@@ -67,8 +83,14 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& name) {
         return sprite;
     }
     try {
-        auto sprite =
-            std::make_shared<const Sprite>(name, std::make_shared<const Image>(Image::LoadPng(file)));
+        std::vector<std::uint8_t> png = Image::ReadFileBytes(file);
+        Image::Size size;
+        try {
+            size = Image::ReadPngSize(png);
+        } catch (const IOError& error) {
+            throw IOError("'" + file.string() + "': " + error.what());
+        }
+        auto sprite = std::make_shared<const Sprite>(name, std::move(png), size);
         loaded[file] = sprite;
         return sprite;
     } catch (const Error& error) {

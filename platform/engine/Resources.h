@@ -4,8 +4,11 @@
 #include "Image.h"
 #include "platform/core/AsyncOperation.h"
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace vanta {
 
@@ -31,13 +34,22 @@ private:
 class Sprite final : public Resource {
 public:
     Sprite(std::string name, std::shared_ptr<const Image> texture)
-        : Resource(std::move(name)), _texture(std::move(texture)) {}
-    const std::shared_ptr<const Image>& Texture() const { return _texture; }
-    int Width() const { return _texture ? _texture->Width() : 0; }
-    int Height() const { return _texture ? _texture->Height() : 0; }
+        : Resource(std::move(name)), _texture(std::move(texture)), _width(_texture ? _texture->Width() : 0),
+          _height(_texture ? _texture->Height() : 0) {}
+    // Decodes the PNG when its pixels are first asked for: a scene holds many sprites that a
+    // headless run or a closed screen never draws. Width and height are the PNG header's.
+    Sprite(std::string name, std::vector<std::uint8_t> png, Image::Size size)
+        : Resource(std::move(name)), _png(std::move(png)), _width(size.Width), _height(size.Height) {}
+    // nullptr when the PNG's pixels do not decode, which is logged once.
+    const std::shared_ptr<const Image>& Texture() const;
+    int Width() const { return _width; }
+    int Height() const { return _height; }
 
 private:
-    std::shared_ptr<const Image> _texture;
+    mutable std::once_flag _decoded;
+    mutable std::vector<std::uint8_t> _png;
+    mutable std::shared_ptr<const Image> _texture;
+    int _width, _height;
 };
 
 // Completes on a frame after the one that asked; Asset() is nullptr when nothing was found.

@@ -3,6 +3,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -115,6 +117,32 @@ TEST(ImageTest, PngRoundTripKeepsEveryChannel) {
     EXPECT_EQ(back.Pixels(), image.Pixels());
     EXPECT_THROW(Image::DecodePng({1, 2, 3}), IOError);
     EXPECT_THROW(image.GetPixel(3, 0), IndexOutOfRangeError);
+}
+
+// A sprite read from a PNG knows its size from the header and decodes its pixels on first use;
+// a body that does not decode leaves it without pixels, logged once.
+TEST(SpriteTest, DecodesOnFirstUseAndLogsABrokenBodyOnce) {
+    Image image(3, 2);
+    image.SetPixel(1, 1, Color(0, 1, 0, 1));
+    const std::vector<std::uint8_t> png = image.EncodePng();
+    const Sprite whole("whole", png, Image::ReadPngSize(png));
+    EXPECT_EQ(whole.Width(), 3);
+    EXPECT_EQ(whole.Height(), 2);
+    ASSERT_NE(whole.Texture(), nullptr);
+    EXPECT_EQ(whole.Texture()->Pixels(), image.Pixels());
+    EXPECT_EQ(whole.Texture(), whole.Texture());
+
+    // Cut inside the pixel data: the header still reads.
+    const std::vector<std::uint8_t> truncated(png.begin(), png.end() - 20);
+    std::vector<std::string> logged;
+    vanta::testing::LogCapture capture(vanta::testing::LogCapture::Into(logged));
+    const Sprite broken("broken", truncated, Image::ReadPngSize(truncated));
+    EXPECT_EQ(broken.Width(), 3);
+    EXPECT_EQ(broken.Texture(), nullptr);
+    EXPECT_EQ(broken.Texture(), nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], ::testing::HasSubstr("Cannot load the sprite 'broken'"));
+    EXPECT_THROW(Image::ReadPngSize({png.begin(), png.begin() + 8}), IOError);
 }
 
 } // namespace
