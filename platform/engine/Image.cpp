@@ -1,11 +1,11 @@
 #include "Image.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileContents.h"
 
 #include <png.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace vanta {
 
@@ -79,11 +79,11 @@ Image::Size Image::ReadPngSize(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::vector<std::uint8_t> Image::ReadFileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> contents = ReadFileContents(file);
+    if (!contents) {
         throw IOError("Cannot read '" + file.string() + "'.");
     }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return {contents->begin(), contents->end()};
 }
 
 Image Image::LoadPng(const std::filesystem::path& file) {

@@ -3,11 +3,10 @@
 #include "Engine.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileContents.h"
 
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 
 namespace vanta {
 
@@ -46,14 +45,12 @@ std::shared_ptr<const TextAsset> Resources::LoadText(const std::string& name) {
     if (file.empty()) {
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    std::optional<std::string> text = ReadFileContents(file);
+    if (!text) {
         ConsoleLog::LogError("Cannot read the resource '" + name + "'.");
         return nullptr;
     }
-    return std::make_shared<const TextAsset>(name, text.str());
+    return std::make_shared<const TextAsset>(name, std::move(*text));
 }
 
 const std::shared_ptr<const Image>& Sprite::Texture() const {

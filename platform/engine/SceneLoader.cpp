@@ -4,11 +4,12 @@
 #include "Engine.h"
 #include "JsonText.h"
 #include "SceneLoadError.h"
+#include "platform/core/FileContents.h"
 
-#include <fstream>
+#include <cstdint>
 #include <map>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 namespace vanta {
 
@@ -35,13 +36,35 @@ public:
     }
     const std::string& File() const { return _file; }
 
-    // The first object registered under a path keeps it.
-    void Register(const std::string& path, SceneObject& object) { _objects.emplace(path, &object); }
+    // The first object registered under a path keeps it. A template's tree counts as registered
+    // whole, its objects in hierarchy order, but is walked only when a path inside it is looked up.
+    void Register(const std::string& path, SceneObject& object) {
+        _objects.emplace(path, Registered{_registrations++, &object});
+    }
     void RegisterTree(const std::string& path, SceneObject& object) {
         Register(path, object);
-        for (const auto& child : object.Children()) {
-            RegisterTree(path + "/" + child->Name(), *child);
+        _trees.push_back({_registrations++, path, &object});
+    }
+    SceneObject* FindRegistered(const std::string& path) const {
+        std::size_t first = SIZE_MAX;
+        SceneObject* found = nullptr;
+        if (auto named = _objects.find(path); named != _objects.end()) {
+            first = named->second.Order;
+            found = named->second.Object;
         }
+        for (const Tree& tree : _trees) {
+            if (tree.Order > first) {
+                break;
+            }
+            if (path.size() > tree.Path.size() && path[tree.Path.size()] == '/' &&
+                path.compare(0, tree.Path.size(), tree.Path) == 0) {
+                if (SceneObject* inside =
+                        FindBelow(*tree.Root, std::string_view(path).substr(tree.Path.size() + 1))) {
+                    return inside;
+                }
+            }
+        }
+        return found;
     }
 
     void ResolveAll() {
@@ -53,11 +76,11 @@ public:
                 objectPath = deferred.Path.substr(0, hash);
                 typeName = deferred.Path.substr(hash + 1);
             }
-            auto found = _objects.find(objectPath);
-            if (found == _objects.end()) {
+            SceneObject* found = FindRegistered(objectPath);
+            if (!found) {
                 Fail(deferred.Field, "no object at path '" + objectPath + "'");
             }
-            SceneObject& object = *found->second;
+            SceneObject& object = *found;
             Component* named = nullptr;
             if (!typeName.empty()) {
                 const ComponentType* type = Registry().Find(typeName);
@@ -95,9 +118,40 @@ private:
         std::string ObjectPath;
         std::string Field;
     };
+    struct Registered {
+        std::size_t Order;
+        SceneObject* Object;
+    };
+    struct Tree {
+        std::size_t Order;
+        std::string Path;
+        SceneObject* Root;
+    };
+    // The first object in hierarchy order at path below parent, as the names joined with '/'
+    // spell it; a name may hold '/' itself.
+    static SceneObject* FindBelow(SceneObject& parent, std::string_view path) {
+        for (const auto& child : parent.Children()) {
+            const std::string& name = child->Name();
+            if (path.substr(0, name.size()) != name) {
+                continue;
+            }
+            if (path.size() == name.size()) {
+                return child.get();
+            }
+            if (path[name.size()] == '/') {
+                if (SceneObject* found = FindBelow(*child, path.substr(name.size() + 1))) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     Engine& _engine;
     std::string _file;
-    std::map<std::string, SceneObject*> _objects;
+    std::map<std::string, Registered> _objects;
+    std::vector<Tree> _trees;
+    std::size_t _registrations = 0;
     std::vector<Deferred> _deferred;
 };
 
@@ -366,14 +420,12 @@ std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const SceneTemplate& ori
 }
 
 json SceneLoader::ReadDocument(const std::filesystem::path& file, const std::string& displayName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileContents(file);
+    if (!text) {
         throw SceneLoadError(displayName, "", "", "the file cannot be read");
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        return ParseJsonText(text.str());
+        return ParseJsonText(*text);
     } catch (const json::exception& error) {
         throw SceneLoadError(displayName, "", "", std::string("invalid JSON: ") + error.what());
     }
