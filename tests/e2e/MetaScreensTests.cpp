@@ -10,6 +10,8 @@
 #include "game/models/meta/SkinsModel.h"
 #include "game/scenes/GameSceneLogic.h"
 #include "platform/ads/SimulatedAdsProvider.h"
+#include "platform/core/Settings.h"
+#include "platform/engine/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -453,4 +455,36 @@ TEST_F(MetaScreensTest, WithoutAdvertisementsNothingIsGrantedAndTheScreenSaysSo)
     // The next opening starts without the message.
     Press(At(StartUI, "ChestsButton"));
     EXPECT_FALSE(ObjectActive(At(ScreensUI, "Chests/Panel/NoVideo")));
+}
+
+// The licence prompt on the start screen: shown at every start until the player has opened the
+// agreement page once, then never again.
+TEST_F(MetaScreensTest, TheLicencePromptShowsUntilTheAgreementWasOpenedOnce) {
+    vanta::Settings values{R"({"publisher_site": "https://publisher.example.com"})", "CARVELLA_TEST_"};
+    vanta::ScopedSettings settings{values};
+    std::vector<std::string> opened;
+    struct ResetOpener {
+        ~ResetOpener() { vanta::Application::SetUrlOpener(nullptr); }
+    } resetOpener;
+    vanta::Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    StartWith({});
+    RunSeconds(0.5);
+    ASSERT_TRUE(ObjectActive(At(StartUI, "Eula")));
+    Start(std::filesystem::path(CARVELLA_ASSETS) / "scenes");
+    RunSeconds(0.5);
+    ASSERT_TRUE(ObjectActive(At(StartUI, "Eula"))) << "not opened yet: shown again";
+
+    Press(At(StartUI, "Eula"));
+    EXPECT_THAT(opened, ElementsAre("https://publisher.example.com/en/eula/"));
+    EXPECT_FALSE(ObjectActive(At(StartUI, "Eula")));
+    EXPECT_EQ(vanta::Prefs::GetInt("IsEulaOpened", 0), 1);
+    EXPECT_TRUE(Waiting()) << "the prompt's press does not count towards the start";
+
+    Start(std::filesystem::path(CARVELLA_ASSETS) / "scenes");
+    RunSeconds(0.5);
+    EXPECT_FALSE(ObjectActive(At(StartUI, "Eula")));
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
 }
