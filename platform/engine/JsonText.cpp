@@ -14,7 +14,7 @@ using nlohmann::json;
 json ToTree(simdjson::dom::element element) {
     switch (element.type()) {
     case simdjson::dom::element_type::OBJECT: {
-        json tree = json::object();
+        json tree(json::value_t::object);
         auto& members = tree.get_ref<json::object_t&>();
         const simdjson::dom::object object = element.get_object().value_unsafe();
         for (const simdjson::dom::key_value_pair member : object) {
@@ -23,7 +23,7 @@ json ToTree(simdjson::dom::element element) {
         return tree;
     }
     case simdjson::dom::element_type::ARRAY: {
-        json tree = json::array();
+        json tree(json::value_t::array);
         auto& items = tree.get_ref<json::array_t&>();
         const simdjson::dom::array array = element.get_array().value_unsafe();
         items.reserve(array.size());
