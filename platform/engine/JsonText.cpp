@@ -49,9 +49,24 @@ json ToTree(simdjson::dom::element element) {
     }
     return nullptr;
 }
+// nlohmann keeps the sign of an integer written "-0" (a signed zero) where simdjson's tree cannot
+// tell it from "0"; such texts, rare in scenes, go to nlohmann whole. A "-0" inside a string only
+// sends its text the slow way.
+bool HasNegativeIntegerZero(std::string_view text) {
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const std::size_t next = at + 2;
+        if (next == text.size() || (text[next] != '.' && text[next] != 'e' && text[next] != 'E')) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 json ParseJsonText(std::string_view text) {
+    if (HasNegativeIntegerZero(text)) {
+        return json::parse(text);
+    }
     // One parser per thread keeps its buffers from file to file.
     thread_local simdjson::dom::parser parser;
     const simdjson::padded_string padded(text);

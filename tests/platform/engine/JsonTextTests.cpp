@@ -36,8 +36,10 @@ TEST(JsonTextTest, BuildsTheTreeNlohmannsParserBuilds) {
         // The last of duplicate keys wins.
         R"({"a": 1, "b": 0, "a": {"c": 2}})",
         // Integer kinds at their ends; past unsigned 64 bits a number is a double.
-        "[0, -0, 7, -7, 9223372036854775807, 9223372036854775808, -9223372036854775808,"
+        "[0, -0.0, -0e1, 7, -7, 9223372036854775807, 9223372036854775808, -9223372036854775808,"
         " 18446744073709551615, 18446744073709551616]",
+        // An integer written -0 stays a signed zero.
+        R"([-0, {"z": -0}, "-0"])",
         "[1.5, -0.0, 1e3, 1E-7, 0.1, 2.2250738585072014e-308, 1.7976931348623157e308]",
         R"(["plain", "\u00e9\n\t\"\\\/", "\ud83d\ude00", "a\u0000b", "é"])",
         "\xEF\xBB\xBF {\"bom\": 1}",
