@@ -47,32 +47,37 @@ void Image::Fill(Color color) {
     }
 }
 
-Image Image::DecodePng(const std::vector<std::uint8_t>& bytes) {
-    png_image png{};
+namespace {
+// Frees what libpng holds and reports why it stopped.
+[[noreturn]] void FailPng(png_image& png) {
+    std::string message = png.message;
+    png_image_free(&png);
+    throw IOError("Not a readable PNG: " + message);
+}
+
+// Reads the header; png is then ready to be finished or freed.
+void BeginPngRead(png_image& png, const std::vector<std::uint8_t>& bytes) {
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        std::string message = png.message;
-        png_image_free(&png);
-        throw IOError("Not a readable PNG: " + message);
+        FailPng(png);
     }
+}
+} // namespace
+
+Image Image::DecodePng(const std::vector<std::uint8_t>& bytes) {
+    png_image png{};
+    BeginPngRead(png, bytes);
     png.format = PNG_FORMAT_RGBA;
     Image image(static_cast<int>(png.width), static_cast<int>(png.height));
     if (!png_image_finish_read(&png, nullptr, image._pixels.data(), 0, nullptr)) {
-        std::string message = png.message;
-        png_image_free(&png);
-        throw IOError("Not a readable PNG: " + message);
+        FailPng(png);
     }
     return image;
 }
 
 Image::Size Image::ReadPngSize(const std::vector<std::uint8_t>& bytes) {
     png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        std::string message = png.message;
-        png_image_free(&png);
-        throw IOError("Not a readable PNG: " + message);
-    }
+    BeginPngRead(png, bytes);
     const Size size{static_cast<int>(png.width), static_cast<int>(png.height)};
     png_image_free(&png);
     return size;
