@@ -12,20 +12,40 @@ namespace vanta::ui {
 
 namespace {
 
-// A control that cannot be pressed shows it: its own graphic and its children's go dim.
-bool UnderDisabledControl(const SceneObject& object) {
-    for (const SceneObject* at : {&object, static_cast<const SceneObject*>(object.Parent())}) {
-        if (!at) {
+// A control that cannot be pressed shows it: every graphic on it or anywhere below it goes dim.
+constexpr float DisabledBrightness = 0.55f;
+
+// The graphics of object and its active descendants in hierarchy order.
+void CollectFrom(const SceneObject& object, bool dimmed, Canvas& canvas, std::vector<UiDrawItem>& items) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (const auto* control = object.GetComponent<Selectable>(); control && !control->IsInteractable()) {
+        dimmed = true;
+    }
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (!graphic || !graphic->Enabled()) {
             continue;
         }
-        if (const auto* control = at->GetComponent<Selectable>(); control && !control->IsInteractable()) {
-            return true;
+        UiDrawItem item;
+        item.Source = graphic;
+        item.OnCanvas = &canvas;
+        item.ScreenRect = graphic->PixelRect();
+        item.Groups = CanvasGroup::Combined(object);
+        item.Tint = graphic->GetColor();
+        item.Tint.a *= item.Groups.Alpha;
+        if (dimmed) {
+            item.Tint.r *= DisabledBrightness;
+            item.Tint.g *= DisabledBrightness;
+            item.Tint.b *= DisabledBrightness;
         }
+        items.push_back(item);
     }
-    return false;
+    for (const auto& child : object.Children()) {
+        CollectFrom(*child, dimmed, canvas, items);
+    }
 }
-
-constexpr float DisabledBrightness = 0.55f;
 
 } // namespace
 
@@ -41,24 +61,7 @@ std::vector<UiDrawItem> CollectDrawList(Engine& engine) {
 
     std::vector<UiDrawItem> items;
     for (Canvas* canvas : roots) {
-        for (Graphic* graphic : canvas->GetSceneObject().GetComponentsInChildren<Graphic>()) {
-            if (!graphic->Enabled()) {
-                continue;
-            }
-            UiDrawItem item;
-            item.Source = graphic;
-            item.OnCanvas = canvas;
-            item.ScreenRect = graphic->PixelRect();
-            item.Groups = CanvasGroup::Combined(graphic->GetSceneObject());
-            item.Tint = graphic->GetColor();
-            item.Tint.a *= item.Groups.Alpha;
-            if (UnderDisabledControl(graphic->GetSceneObject())) {
-                item.Tint.r *= DisabledBrightness;
-                item.Tint.g *= DisabledBrightness;
-                item.Tint.b *= DisabledBrightness;
-            }
-            items.push_back(item);
-        }
+        CollectFrom(canvas->GetSceneObject(), false, *canvas, items);
     }
     return items;
 }

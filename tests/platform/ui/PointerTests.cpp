@@ -119,6 +119,25 @@ TEST_F(PointerTest, DrawListFollowsCanvasOrderThenHierarchyWithGroupAlpha) {
     EXPECT_THAT(alphas, ElementsAre(0.25f, 0.5f, 1.0f, 1.0f));
 }
 
+// A control that cannot be pressed dims everything drawn on it or below it, at any depth.
+TEST_F(PointerTest, AControlThatCannotBePressedDimsAllItCarries) {
+    SceneObject& canvas = MakeCanvas("Canvas");
+    Button& buy = MakeButton(canvas, "Buy", {}, {200, 100});
+    SceneObject& price = MakeElement(buy.GetSceneObject(), "Price", {}, {100, 50});
+    MakeImage(price, "Coin", {}, {20, 20});
+    MakeImage(canvas, "Beside", {}, {10, 10});
+    const auto brightness = [&] {
+        std::vector<float> red;
+        for (const UiDrawItem& item : CollectDrawList(*engine)) {
+            red.push_back(item.Tint.r);
+        }
+        return red;
+    };
+    EXPECT_THAT(brightness(), ElementsAre(1.0f, 1.0f, 1.0f));
+    buy.SetInteractable(false);
+    EXPECT_THAT(brightness(), ElementsAre(0.55f, 0.55f, 1.0f));
+}
+
 TEST_F(PointerTest, APressAndReleaseOnTheSameButtonIsAClick) {
     SceneObject& canvas = MakeCanvas("Canvas");
     Button& ok = MakeButton(canvas, "Ok", {0, 0}, {200, 100});
