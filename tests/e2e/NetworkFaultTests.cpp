@@ -175,17 +175,7 @@ protected:
         Events->Press("UI/Refresh");
         EXPECT_TRUE(Refreshing());
         const auto until = Clock::now() + wall;
-        auto last = Clock::now();
-        auto longest = Clock::duration::zero();
-        while (Refreshing() && Clock::now() < until) {
-            Engine->Frame();
-            const auto now = Clock::now();
-            longest = std::max(longest, now - last);
-            last = now;
-            // The virtual clock runs far ahead of the server's pace otherwise; a real frame is ~16 ms.
-            std::this_thread::sleep_for(1ms);
-        }
-        return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+        return LongestFrameGap([&] { return Refreshing() && Clock::now() < until; });
     }
 
     // The lines logged with this start, each as "Kind: message".
@@ -206,13 +196,20 @@ protected:
     // The longest gap between frames when no request is under way, over as many frames as a
     // short refresh takes: what each fault's gap compares with.
     std::chrono::milliseconds IdleGap() {
+        int frames = 0;
+        return LongestFrameGap([&] { return frames++ < 200; });
+    }
+
+    // Runs frames while more() holds; the longest gap between the starts of two frames.
+    template <typename More> std::chrono::milliseconds LongestFrameGap(More more) {
         auto last = Clock::now();
         auto longest = Clock::duration::zero();
-        for (int frame = 0; frame < 200; ++frame) {
+        while (more()) {
             Engine->Frame();
             const auto now = Clock::now();
             longest = std::max(longest, now - last);
             last = now;
+            // The virtual clock runs far ahead of the server's pace otherwise; a real frame is ~16 ms.
             std::this_thread::sleep_for(1ms);
         }
         return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
