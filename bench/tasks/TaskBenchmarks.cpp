@@ -12,7 +12,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -212,7 +215,8 @@ void BM_DelayTickPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DelayTickPerFrame);
 
-// 1 000 nested awaits of tasks that complete synchronously, against the minimal lazy task.
+// The paired operations, each a function of its own so that callgrind can count it alone
+// (`bench_tasks --count NAME N` calls one N times; report.py divides).
 constexpr int NestingDepth = 1000;
 
 bench::LazyTask<int> NestedLazy(int depth) {
@@ -229,108 +233,109 @@ IZeloTaskPtr<int> Nested(int depth) {
     co_return co_await Nested(depth - 1) + 1;
 }
 
-void BM_Baseline_LazyNestedAwaits(benchmark::State& state) {
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = Allocations();
-        auto outer = NestedLazy(NestingDepth);
-        outer.Start();
-        benchmark::DoNotOptimize(outer.Result());
-        allocations += Allocations() - before;
-    }
-    ReportAllocations(state, allocations, state.iterations());
+// 1 000 nested awaits of tasks that complete synchronously.
+[[gnu::noinline]] void LazyNestedAwaits() {
+    auto outer = NestedLazy(NestingDepth);
+    outer.Start();
+    benchmark::DoNotOptimize(outer.Result());
 }
-BENCHMARK(BM_Baseline_LazyNestedAwaits);
 
-void BM_NestedAwaits(benchmark::State& state) {
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = Allocations();
-        auto outer = Nested(NestingDepth);
-        benchmark::DoNotOptimize(outer->Result());
-        allocations += Allocations() - before;
-    }
-    ReportAllocations(state, allocations, state.iterations());
+[[gnu::noinline]] void NestedAwaits() {
+    auto outer = Nested(NestingDepth);
+    benchmark::DoNotOptimize(outer->Result());
 }
-BENCHMARK(BM_NestedAwaits);
 
-// The whole of an await on a pending task: completion source, coroutine, await, complete,
-// resume, end, with every allocation of it counted.
 bench::LazyTask<int> AwaitSignal(bench::LazySignal<int>& signal) {
     int value = co_await signal;
     co_return value + 1;
 }
 
-void BM_Baseline_LazyWholeAwait(benchmark::State& state) {
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = Allocations();
-        {
-            bench::LazySignal<int> signal;
-            auto method = AwaitSignal(signal);
-            method.Start();
-            signal.SetValue(1);
-            benchmark::DoNotOptimize(method.Result());
-        }
-        allocations += Allocations() - before;
-    }
-    ReportAllocations(state, allocations, state.iterations());
+// The whole of an await on a pending task: completion source, coroutine, await, complete,
+// resume, end.
+[[gnu::noinline]] void LazyWholeAwait() {
+    bench::LazySignal<int> signal;
+    auto method = AwaitSignal(signal);
+    method.Start();
+    signal.SetValue(1);
+    benchmark::DoNotOptimize(method.Result());
 }
-BENCHMARK(BM_Baseline_LazyWholeAwait);
 
-void BM_WholeAwait(benchmark::State& state) {
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = Allocations();
-        {
-            ZeloTaskCompletionSource<int> source;
-            auto method = AwaitOnce(source.ResultTask());
-            source.SetValue(1);
-            benchmark::DoNotOptimize(method->Result());
-        }
-        allocations += Allocations() - before;
-    }
-    ReportAllocations(state, allocations, state.iterations());
+[[gnu::noinline]] void WholeAwait() {
+    ZeloTaskCompletionSource<int> source;
+    auto method = AwaitOnce(source.ResultTask());
+    source.SetValue(1);
+    benchmark::DoNotOptimize(method->Result());
 }
-BENCHMARK(BM_WholeAwait);
 
 // A continuation on a future that is already ready, run at once (launch::sync). A shared future
 // keeps one ready state for every link, as a resolved task does.
-void BM_Baseline_BoostThenOnReadyFuture(benchmark::State& state) {
-    boost::shared_future<void> ready = boost::make_ready_future().share();
-    int counter = 0;
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = Allocations();
-        {
-            auto link =
-                ready.then(boost::launch::sync, [&counter](const boost::shared_future<void>&) { ++counter; });
-            benchmark::DoNotOptimize(link);
-        }
-        allocations += Allocations() - before;
-    }
-    benchmark::DoNotOptimize(counter);
-    ReportAllocations(state, allocations, state.iterations());
-}
-BENCHMARK(BM_Baseline_BoostThenOnReadyFuture);
+int g_linksRun = 0;
 
-void BM_ThenOnResolvedTask(benchmark::State& state) {
-    auto resolved = ZeloTasksUtilities::CompletedTask();
-    int counter = 0;
+[[gnu::noinline]] void BoostThenOnReadyFuture() {
+    static const boost::shared_future<void> ready = boost::make_ready_future().share();
+    auto link = ready.then(boost::launch::sync, [](const boost::shared_future<void>&) { ++g_linksRun; });
+    benchmark::DoNotOptimize(link);
+}
+
+[[gnu::noinline]] void ThenOnResolvedTask() {
+    static const IZeloTaskPtr<> resolved = ZeloTasksUtilities::CompletedTask();
+    auto link = resolved->Then([] { ++g_linksRun; });
+    benchmark::DoNotOptimize(link);
+}
+
+struct Operation {
+    const char* name;
+    void (*run)();
+};
+constexpr Operation Operations[] = {
+    {"LazyNestedAwaits", LazyNestedAwaits},
+    {"NestedAwaits", NestedAwaits},
+    {"LazyWholeAwait", LazyWholeAwait},
+    {"WholeAwait", WholeAwait},
+    {"BoostThenOnReadyFuture", BoostThenOnReadyFuture},
+    {"ThenOnResolvedTask", ThenOnResolvedTask},
+};
+
+void BM_Operation(benchmark::State& state, void (*run)()) {
     long long allocations = 0;
     for (auto _ : state) {
         const long long before = Allocations();
-        {
-            auto link = resolved->Then([&counter] { ++counter; });
-            benchmark::DoNotOptimize(link);
-        }
+        run();
         allocations += Allocations() - before;
     }
-    benchmark::DoNotOptimize(counter);
     ReportAllocations(state, allocations, state.iterations());
 }
-BENCHMARK(BM_ThenOnResolvedTask);
+
+int CountOperation(std::string_view name, long long times) {
+    for (const Operation& operation : Operations) {
+        if (operation.name == name) {
+            for (long long i = 0; i < times; ++i) {
+                operation.run();
+            }
+            return 0;
+        }
+    }
+    std::cerr << "no operation named " << name << '\n';
+    return 2;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--count") {
+        const long long times = std::atoll(argv[3]);
+        if (times <= 0) {
+            std::cerr << "usage: bench_tasks --count OPERATION TIMES\n";
+            return 2;
+        }
+        return CountOperation(argv[2], times);
+    }
+    for (const Operation& operation : Operations) {
+        benchmark::RegisterBenchmark((std::string("BM_") + operation.name).c_str(), BM_Operation,
+                                     operation.run);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

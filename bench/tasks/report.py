@@ -3,43 +3,68 @@
 
     bench/tasks/report.py build/release/bench/tasks/bench_tasks [REPETITIONS]
 
-Repetitions (default 15) are interleaved at random, so a change in the machine's load falls on
-both sides of a ratio; the figures are medians of CPU time.
+Times: repetitions (default 15) interleaved at random, so a change in the machine's load falls on
+both sides of a ratio; the figures are medians of CPU time. Instructions: one callgrind run per
+operation, counting only inside it, over CALLS calls:
+    valgrind --tool=callgrind --toggle-collect='*::WholeAwait()' bench_tasks --count WholeAwait CALLS
 """
 import json
+import os
 import subprocess
 import sys
+import tempfile
 
 # (measured, baseline, what the ratio is): the first two are costs against a floor, the last a
 # speed-up over the alternative.
 PAIRS = [
-    ("BM_NestedAwaits", "BM_Baseline_LazyNestedAwaits", "1000 nested awaits: cost / lazy task"),
-    ("BM_WholeAwait", "BM_Baseline_LazyWholeAwait", "whole await: cost / lazy task"),
-    ("BM_ThenOnResolvedTask", "BM_Baseline_BoostThenOnReadyFuture", "Then on a resolved task: boost / ours"),
+    ("NestedAwaits", "LazyNestedAwaits", "1000 nested awaits: cost / lazy task"),
+    ("WholeAwait", "LazyWholeAwait", "whole await: cost / lazy task"),
+    ("ThenOnResolvedTask", "BoostThenOnReadyFuture", "Then on a resolved task: boost / ours"),
 ]
+CALLS = {"NestedAwaits": 200, "LazyNestedAwaits": 200}
+DEFAULT_CALLS = 20000
 
 
 def medians(binary, repetitions):
-    names = "|".join(name for pair in PAIRS for name in pair[:2])
+    names = "|".join("BM_" + name for pair in PAIRS for name in pair[:2])
     out = subprocess.run([binary, f"--benchmark_filter=^({names})$", f"--benchmark_repetitions={repetitions}",
                           "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"],
                          check=True, capture_output=True, text=True).stdout
     runs = json.loads(out)["benchmarks"]
-    return {run["run_name"]: run for run in runs if run.get("aggregate_name") == "median"}
+    return {run["run_name"][3:]: run for run in runs if run.get("aggregate_name") == "median"}
+
+
+def instructions(binary, name, out_dir):
+    calls = CALLS.get(name, DEFAULT_CALLS)
+    out = os.path.join(out_dir, "callgrind." + name)
+    subprocess.run(["valgrind", "--tool=callgrind", f"--toggle-collect=*::{name}()",
+                    "--callgrind-out-file=" + out, binary, "--count", name, str(calls)],
+                   check=True, stderr=subprocess.DEVNULL)
+    with open(out) as f:
+        for line in f:
+            if line.startswith("summary:"):
+                return int(line.split()[1]) / calls
+    raise RuntimeError("no summary in " + out)
 
 
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
-    run = medians(sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 15)
-    print(f"{'':48} {'ns':>10} {'baseline ns':>12} {'ratio':>7} {'allocs':>7} {'baseline':>9}")
+    binary = os.path.abspath(sys.argv[1])
+    run = medians(binary, int(sys.argv[2]) if len(sys.argv) == 3 else 15)
+    with tempfile.TemporaryDirectory() as out_dir:
+        ir = {name: instructions(binary, name, out_dir) for pair in PAIRS for name in pair[:2]}
+    print(f"{'':40} {'ns':>9} {'base ns':>9} {'ratio':>6} {'Ir':>10} {'base Ir':>10} {'ratio':>6} "
+          f"{'allocs':>6} {'base':>5}")
     for measured, baseline, meaning in PAIRS:
         m, b = run[measured], run[baseline]
         ratio = m["cpu_time"] / b["cpu_time"]
+        ir_ratio = ir[measured] / ir[baseline]
         if "boost" in baseline.lower():
-            ratio = 1 / ratio
-        print(f"{meaning:48} {m['cpu_time']:>10.1f} {b['cpu_time']:>12.1f} {ratio:>7.2f} "
-              f"{m['allocs_per_op']:>7.0f} {b['allocs_per_op']:>9.0f}")
+            ratio, ir_ratio = 1 / ratio, 1 / ir_ratio
+        print(f"{meaning:40} {m['cpu_time']:>9.1f} {b['cpu_time']:>9.1f} {ratio:>6.2f} "
+              f"{ir[measured]:>10.0f} {ir[baseline]:>10.0f} {ir_ratio:>6.2f} "
+              f"{m['allocs_per_op']:>6.0f} {b['allocs_per_op']:>5.0f}")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 #pragma once
 // Awaiting a task inside an async method: a completed task does not suspend; a pending one
 // resumes the method inside its completion, and a rejection rethrows the error object.
-#include "sdk/tasks/detail/AsyncMethodCore.h"
 #include "sdk/tasks/detail/IZeloTaskDecl.h"
 #include "sdk/tasks/detail/TaskAccess.h"
 #include "sdk/tasks/detail/TaskStatusErrors.h"
@@ -11,10 +10,13 @@
 namespace korvane::tessel::zelotasks {
 
 // The awaiter is itself the registration on the awaited task, so suspending allocates nothing.
-template <typename T> class ZeloTaskAwaiter final : private detail::CallbackNode {
+// `Method` is the awaiting method's promise. The awaited task is not counted here: the co_await
+// operand holds it for the whole suspension, a task that completes is held by its dispatch while
+// it resumes the method, and one destroyed pending only releases the method, never resumes it.
+template <typename T, typename Method> class ZeloTaskAwaiter final : private detail::CallbackNode {
 public:
-    ZeloTaskAwaiter(IZeloTaskPtr<T> task, detail::AsyncMethodCore& method)
-        : CallbackNode(true, true), _task(std::move(task)), _method(&method) {}
+    ZeloTaskAwaiter(IZeloTask<T>* task, Method& method)
+        : CallbackNode(true, true), _task(task), _method(&method) {}
 
     bool await_ready() const {
         if (!_task) {
@@ -37,7 +39,7 @@ public:
 
 private:
     void Fire(IZeloTask<void>&, bool run) override {
-        detail::AsyncMethodCore* method = _method; // this awaiter ends inside the resumption
+        Method* method = _method; // this awaiter ends inside the resumption
         if (run) {
             method->ResumeHeld(true);
         } else {
@@ -45,8 +47,8 @@ private:
         }
     }
 
-    IZeloTaskPtr<T> _task;
-    detail::AsyncMethodCore* _method;
+    IZeloTask<T>* _task;
+    Method* _method;
 };
 
 } // namespace korvane::tessel::zelotasks

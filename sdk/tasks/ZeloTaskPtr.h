@@ -32,8 +32,8 @@ public:
 
 protected:
     virtual ~RefCounted() = default;
-    // Frees the object; a coroutine frame overrides this to destroy its frame.
-    virtual void DestroySelf() { delete this; }
+    // Frees the object: a task deletes itself, a coroutine frame destroys its frame.
+    virtual void DestroySelf() = 0;
 
 private:
     static void DestroyDeferred(RefCounted* object);

@@ -111,8 +111,9 @@ public:
         }
     }
 
-    template <typename U> ZeloTaskAwaiter<U> await_transform(IZeloTaskPtr<U> task) {
-        return ZeloTaskAwaiter<U>(std::move(task), *this);
+    template <typename U>
+    ZeloTaskAwaiter<U, AsyncStateMachineTaskBase> await_transform(const IZeloTaskPtr<U>& task) {
+        return ZeloTaskAwaiter<U, AsyncStateMachineTaskBase>(task.Get(), *this);
     }
     template <typename TOperation>
     requires std::derived_from<TOperation, vanta::AsyncOperation> AsyncOperationAwaiter<TOperation>

@@ -2,25 +2,20 @@
 
 #include "sdk/tasks/IZeloTask.h"
 
-#include <vector>
+#include <utility>
 
 namespace korvane::tessel::zelotasks::detail {
 
 namespace {
 
-// A list stacked by a tail completion while a dispatch runs.
-struct PendingList {
-    IZeloTask<void>* source; // one reference held while listed
-    CallbackNode* head;
-    bool resolved;
+// The lists stacked by tail completions while a dispatch runs: the completed tasks themselves,
+// each holding its remaining callbacks and one reference while stacked. Plain data, so reaching
+// it costs no thread-local set-up.
+struct DispatchState {
+    IZeloTask<void>* stacked = nullptr;
+    int running = 0;
 };
-
-thread_local std::vector<PendingList> t_lists;
-thread_local int t_runningDispatches = 0;
-
-bool IsResolved(const IZeloTask<void>& source) {
-    return source.Status() == ZeloTaskStatus::Resolved;
-}
+constinit thread_local DispatchState t_dispatch;
 
 void ReleaseList(IZeloTask<void>& source, CallbackNode* head) {
     for (CallbackNode* node = head; node;) {
@@ -38,56 +33,84 @@ CallbackNode* PopFront(CallbackNode*& head) {
     return node;
 }
 
+void Fire(IZeloTask<void>& source, CallbackNode* node) {
+    node->Fire(source, source.Status() == ZeloTaskStatus::Resolved ? node->OnDone : node->OnFail);
+}
+
 } // namespace
 
-void CallbackDispatcher::Run(IZeloTask<void>& source, CallbackNode* head, DispatchMode mode) {
-    if (mode == DispatchMode::Tail && t_runningDispatches > 0) {
-        source.AddRef();
-        t_lists.push_back({&source, head, IsResolved(source)});
-        return;
+// An error stops every list the dispatch runs, as it would unwind nested invocations.
+void CallbackDispatcher::ReleaseStacked(IZeloTask<void>* base) {
+    DispatchState& state = t_dispatch;
+    while (state.stacked != base) {
+        IZeloTask<void>* top = state.stacked;
+        state.stacked = top->_nextStacked;
+        const auto stackedReference = ZeloTaskPtr<IZeloTask<void>>::Adopt(top);
+        ReleaseList(*top, std::exchange(top->_head, nullptr));
     }
-    // The list of this call stays here; lists stacked while it runs sit above `base` and run
-    // before its next node, which keeps completion depth-first.
-    const ZeloTaskPtr<IZeloTask<void>> keep(&source);
-    const bool resolved = IsResolved(source);
-    std::vector<PendingList>& lists = t_lists;
-    const std::size_t base = lists.size();
-    ++t_runningDispatches;
+}
+
+// The lists stacked above `base` run before the next node of `head`, which keeps completion
+// depth-first.
+void CallbackDispatcher::RunLists(IZeloTask<void>& source, CallbackNode* head, IZeloTask<void>* base) {
+    DispatchState& state = t_dispatch;
     try {
         for (;;) {
-            if (lists.size() > base) {
-                PendingList& top = lists.back();
-                if (!top.head) {
-                    IZeloTask<void>* done = top.source;
-                    lists.pop_back();
-                    done->ReleaseRef();
-                    continue;
+            if (IZeloTask<void>* top = state.stacked; top != base) {
+                CallbackNode* node = PopFront(top->_head);
+                if (!top->_head) {
+                    // Unstacked before its last callback runs, so a chain of tail completions
+                    // keeps the stack one list deep.
+                    state.stacked = top->_nextStacked;
+                    const auto stackedReference = ZeloTaskPtr<IZeloTask<void>>::Adopt(top);
+                    Fire(*top, node);
+                } else {
+                    Fire(*top, node);
                 }
-                IZeloTask<void>& completed = *top.source;
-                const bool topResolved = top.resolved;
-                CallbackNode* node = PopFront(top.head);
-                node->Fire(completed, topResolved ? node->OnDone : node->OnFail);
                 continue;
             }
             if (!head) {
-                break;
+                return;
             }
-            CallbackNode* node = PopFront(head);
-            node->Fire(source, resolved ? node->OnDone : node->OnFail);
+            Fire(source, PopFront(head));
         }
     } catch (...) {
-        // The error stops every list this dispatch runs, as it would unwind nested invocations.
-        while (lists.size() > base) {
-            PendingList list = lists.back();
-            lists.pop_back();
-            ReleaseList(*list.source, list.head);
-            list.source->ReleaseRef();
-        }
+        ReleaseStacked(base);
         ReleaseList(source, head);
-        --t_runningDispatches;
         throw;
     }
-    --t_runningDispatches;
+}
+
+void CallbackDispatcher::Run(IZeloTask<void>& source, CallbackNode* head, DispatchMode mode) {
+    DispatchState& state = t_dispatch;
+    if (mode == DispatchMode::Tail && state.running > 0) {
+        source.AddRef();
+        source._head = head;
+        source._nextStacked = state.stacked;
+        state.stacked = &source;
+        return;
+    }
+    const ZeloTaskPtr<IZeloTask<void>> keep(&source);
+    IZeloTask<void>* const base = state.stacked;
+    ++state.running;
+    struct Leave {
+        DispatchState& state;
+        ~Leave() { --state.running; }
+    } leave{state};
+    if (head->Next) {
+        RunLists(source, head, base);
+        return;
+    }
+    // The usual case, one callback (often an awaiting method): no loop unless it stacked lists.
+    try {
+        Fire(source, head);
+    } catch (...) {
+        ReleaseStacked(base);
+        throw;
+    }
+    if (state.stacked != base) {
+        RunLists(source, nullptr, base);
+    }
 }
 
 } // namespace korvane::tessel::zelotasks::detail

@@ -19,6 +19,10 @@ public:
     // Runs the list of the completed `source` (registration order). When a callback throws, the
     // callbacks after it are released without running and the error propagates.
     static void Run(IZeloTask<void>& source, CallbackNode* head, DispatchMode mode);
+
+private:
+    static void RunLists(IZeloTask<void>& source, CallbackNode* head, IZeloTask<void>* base);
+    static void ReleaseStacked(IZeloTask<void>* base);
 };
 
 } // namespace korvane::tessel::zelotasks::detail

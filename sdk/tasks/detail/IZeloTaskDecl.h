@@ -1,9 +1,12 @@
 #pragma once
-// The task interfaces, declared; IZeloTask.h adds their template members.
+// The task interfaces, declared; IZeloTask.h adds their template members. The interfaces hold
+// the completion state themselves, so reading a status, an error or a result and registering a
+// callback are plain member accesses, not virtual calls.
 #include "platform/core/Errors.h"
 #include "sdk/tasks/ZeloTaskPtr.h"
 #include "sdk/tasks/ZeloTaskStatus.h"
 #include "sdk/tasks/detail/CallbackNode.h"
+#include "sdk/tasks/detail/TaskStatusErrors.h"
 
 #include <exception>
 #include <type_traits>
@@ -16,6 +19,8 @@ template <typename T = void> using IZeloTaskPtr = ZeloTaskPtr<IZeloTask<T>>;
 namespace detail {
 
 struct TaskAccess;
+class CallbackDispatcher;
+template <typename Interface> class BasicZeloTask;
 
 template <typename R> struct TaskPtrTraits { static constexpr bool IsTask = false; };
 template <typename T> struct TaskPtrTraits<ZeloTaskPtr<IZeloTask<T>>> {
@@ -53,9 +58,9 @@ IZeloTaskPtr<TResult> MakeContinuation(IZeloTask<void>& first, bool fromCatch, C
 
 template <> class IZeloTask<void> : public detail::RefCounted {
 public:
-    virtual ZeloTaskStatus Status() const = 0;
+    ZeloTaskStatus Status() const { return _status; }
     // The captured error when Rejected; empty otherwise.
-    virtual std::exception_ptr Error() const = 0;
+    std::exception_ptr Error() const { return _error; }
 
     // completeHandler: () -> void. Runs at once on a resolved task, never on a rejected one.
     template <typename F> IZeloTaskPtr<> Done(F&& completeHandler);
@@ -67,23 +72,51 @@ public:
     template <typename F> IZeloTaskPtr<> Catch(F&& onCatch);
 
     // Rethrows the captured error object when Rejected; otherwise does nothing.
-    virtual void ThrowIfError() const = 0;
+    void ThrowIfError() const {
+        if (_status == ZeloTaskStatus::Rejected) {
+            std::rethrow_exception(_error);
+        }
+    }
     // Rejects a pending task with a disposed-object error.
     virtual void Dispose() = 0;
 
     // For frame-stepped routines that wait on a task.
-    bool KeepWaiting() const { return Status() == ZeloTaskStatus::Pending; }
+    bool KeepWaiting() const { return _status == ZeloTaskStatus::Pending; }
 
 protected:
+    IZeloTask() = default;
+    ~IZeloTask() override = default;
+
+private:
     friend struct detail::TaskAccess;
-    // Appends a registration to a pending task; the task then owns the node.
-    virtual void AddCallback(detail::CallbackNode* node) = 0;
+    friend class detail::CallbackDispatcher;
+    template <typename Interface> friend class detail::BasicZeloTask;
+
+    // Appends a registration to a pending task; the task then owns the node. Kept newest first,
+    // which costs one pointer less per task than a tail pointer would.
+    void AddCallback(detail::CallbackNode* node) {
+        node->Next = _head;
+        _head = node;
+    }
+
+    // While pending, the registrations; once completed and stacked by the dispatcher, the ones
+    // still to run, oldest first.
+    detail::CallbackNode* _head = nullptr;
+    // The dispatcher's stack of completed tasks whose callbacks are still to run.
+    IZeloTask* _nextStacked = nullptr;
+    std::exception_ptr _error;
+    ZeloTaskStatus _status = ZeloTaskStatus::Pending;
 };
 
 template <typename T> class IZeloTask : public IZeloTask<void> {
 public:
     // The value when Resolved; rethrows the error when Rejected; fails while Pending.
-    virtual const T& Result() const = 0;
+    const T& Result() const {
+        if (Status() != ZeloTaskStatus::Resolved) {
+            detail::ThrowNoResult(Status(), Error());
+        }
+        return _result;
+    }
 
     template <typename F> IZeloTaskPtr<T> FailResult(F&& errorHandler);
     // completeHandler: (const T&) -> void, or () -> void as on the untyped task.
@@ -97,6 +130,14 @@ public:
     template <typename F> auto Catch(F&& onCatch);
     // onCatch: (std::exception_ptr) -> void; an observer, the value or error passes through.
     template <typename F> IZeloTaskPtr<T> CatchResult(F&& onCatch);
+
+protected:
+    IZeloTask() = default;
+    ~IZeloTask() override = default;
+
+private:
+    friend class detail::ZeloTask<T>;
+    T _result{};
 };
 
 } // namespace korvane::tessel::zelotasks

@@ -20,6 +20,9 @@ public:
     }
 
 private:
+    // The type is final, so this deletes without a second virtual call.
+    void DestroySelf() override { delete this; }
+
     std::uint32_t _sources = 0;
 };
 
