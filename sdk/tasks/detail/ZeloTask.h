@@ -59,7 +59,7 @@ protected:
     // For a pending task that nothing can complete any more: its callbacks could never run, so
     // what they hold (often the frame of a method waiting on this task) is let go now.
     [[gnu::noinline]] void ReleaseCallbacks() {
-        CallbackNode* node = TakeCallbacks();
+        CallbackNode* node = this->_head ? TakeCallbacks() : nullptr;
         while (node) {
             CallbackNode* next = node->Next;
             node->Fire(*this, false);
@@ -94,6 +94,9 @@ private:
     }
     // The registrations, in registration order.
     CallbackNode* TakeCallbacks() {
+        if (!this->_head->Next) {
+            return std::exchange(this->_head, nullptr);
+        }
         CallbackNode* oldestFirst = nullptr;
         for (CallbackNode* node = std::exchange(this->_head, nullptr); node;) {
             CallbackNode* next = node->Next;
