@@ -4,7 +4,8 @@
     bench/tasks/report.py build/release/bench/tasks/bench_tasks [REPETITIONS]
 
 Times: repetitions (default 15) interleaved at random, so a change in the machine's load falls on
-both sides of a ratio; the figures are medians of CPU time. Instructions: one callgrind run per
+both sides of a ratio; the figures are medians of CPU time, and the ratio of the fastest
+repetitions is shown beside it (on a shared machine interference only ever adds time). Instructions: one callgrind run per
 operation, counting only inside it, over CALLS calls:
     valgrind --tool=callgrind --toggle-collect='*::WholeAwait()' bench_tasks --count WholeAwait CALLS
 """
@@ -31,7 +32,14 @@ def medians(binary, repetitions):
                           "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"],
                          check=True, capture_output=True, text=True).stdout
     runs = json.loads(out)["benchmarks"]
-    return {run["run_name"][3:]: run for run in runs if run.get("aggregate_name") == "median"}
+    result = {}
+    for run in runs:
+        entry = result.setdefault(run["run_name"][3:], {"fastest": float("inf")})
+        if run.get("aggregate_name") == "median":
+            entry.update(run)
+        elif run.get("run_type") == "iteration":
+            entry["fastest"] = min(entry["fastest"], run["cpu_time"])
+    return result
 
 
 def instructions(binary, name, out_dir):
@@ -54,15 +62,16 @@ def main():
     run = medians(binary, int(sys.argv[2]) if len(sys.argv) == 3 else 15)
     with tempfile.TemporaryDirectory() as out_dir:
         ir = {name: instructions(binary, name, out_dir) for pair in PAIRS for name in pair[:2]}
-    print(f"{'':40} {'ns':>9} {'base ns':>9} {'ratio':>6} {'Ir':>10} {'base Ir':>10} {'ratio':>6} "
-          f"{'allocs':>6} {'base':>5}")
+    print(f"{'':40} {'ns':>9} {'base ns':>9} {'ratio':>6} {'fastest':>7} {'Ir':>10} {'base Ir':>10} "
+          f"{'ratio':>6} {'allocs':>6} {'base':>5}")
     for measured, baseline, meaning in PAIRS:
         m, b = run[measured], run[baseline]
         ratio = m["cpu_time"] / b["cpu_time"]
+        fastest_ratio = m["fastest"] / b["fastest"]
         ir_ratio = ir[measured] / ir[baseline]
         if "boost" in baseline.lower():
-            ratio, ir_ratio = 1 / ratio, 1 / ir_ratio
-        print(f"{meaning:40} {m['cpu_time']:>9.1f} {b['cpu_time']:>9.1f} {ratio:>6.2f} "
+            ratio, fastest_ratio, ir_ratio = 1 / ratio, 1 / fastest_ratio, 1 / ir_ratio
+        print(f"{meaning:40} {m['cpu_time']:>9.1f} {b['cpu_time']:>9.1f} {ratio:>6.2f} {fastest_ratio:>7.2f} "
               f"{ir[measured]:>10.0f} {ir[baseline]:>10.0f} {ir_ratio:>6.2f} "
               f"{m['allocs_per_op']:>6.0f} {b['allocs_per_op']:>5.0f}")
 

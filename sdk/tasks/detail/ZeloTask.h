@@ -48,7 +48,7 @@ public:
 
 protected:
     // A task dropped while pending releases what its registrations hold.
-    ~BasicZeloTask() override {
+    [[gnu::always_inline]] ~BasicZeloTask() override {
         if (this->_head) {
             ReleaseCallbacks();
         }
