@@ -38,6 +38,9 @@ public:
     }
 
 private:
+    // The type is final, so this deletes without a second virtual call.
+    void DestroySelf() override { delete this; }
+
     void Fire(IZeloTask<void>& source, bool run) override {
         auto registration = ZeloTaskPtr<ContinuationTaskFromZeloTask>::Adopt(this);
         if (!run) {
