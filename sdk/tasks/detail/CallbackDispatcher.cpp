@@ -3,6 +3,7 @@
 #include "sdk/tasks/IZeloTask.h"
 
 #include <utility>
+#include <vector>
 
 namespace korvane::tessel::zelotasks::detail {
 
@@ -37,7 +38,33 @@ void Fire(IZeloTask<void>& source, CallbackNode* node) {
     node->Fire(source, source.Status() == ZeloTaskStatus::Resolved ? node->OnDone : node->OnFail);
 }
 
+// Tasks waiting for their registrations to be released, each holding one reference; used only
+// when a task can no longer complete.
+thread_local std::vector<IZeloTask<void>*> t_toRelease;
+thread_local bool t_releasing = false;
+
 } // namespace
+
+void CallbackDispatcher::ReleaseUnrunNow(IZeloTask<void>& task) {
+    if (CallbackNode* head = std::exchange(task._head, nullptr)) {
+        ReleaseList(task, OldestFirst(head));
+    }
+}
+
+void CallbackDispatcher::ReleaseUnrun(IZeloTask<void>& task) {
+    task.AddRef();
+    t_toRelease.push_back(&task);
+    if (t_releasing) {
+        return;
+    }
+    t_releasing = true;
+    while (!t_toRelease.empty()) {
+        const auto released = ZeloTaskPtr<IZeloTask<void>>::Adopt(t_toRelease.back());
+        t_toRelease.pop_back();
+        ReleaseUnrunNow(*released);
+    }
+    t_releasing = false;
+}
 
 // An error stops every list the dispatch runs, as it would unwind nested invocations.
 void CallbackDispatcher::ReleaseStacked(IZeloTask<void>* base) {

@@ -19,6 +19,27 @@ public:
     // Runs the list of the completed `source` (registration order). When a callback throws, the
     // callbacks after it are released without running and the error propagates.
     static void Run(IZeloTask<void>& source, CallbackNode* head, DispatchMode mode);
+    // Lets go of the registrations of a pending task that nothing can complete any more. A release
+    // that leads to another (a continuation of that task) runs after it rather than inside it, so
+    // a chain of any length is released in constant stack depth.
+    static void ReleaseUnrun(IZeloTask<void>& task);
+    // The same for a task being destroyed, whose registrations go at once.
+    static void ReleaseUnrunNow(IZeloTask<void>& task);
+
+    // A task keeps its registrations newest first; they run oldest first.
+    static CallbackNode* OldestFirst(CallbackNode* newestFirst) {
+        if (!newestFirst->Next) {
+            return newestFirst;
+        }
+        CallbackNode* oldestFirst = nullptr;
+        while (newestFirst) {
+            CallbackNode* next = newestFirst->Next;
+            newestFirst->Next = oldestFirst;
+            oldestFirst = newestFirst;
+            newestFirst = next;
+        }
+        return oldestFirst;
+    }
 
 private:
     static void RunLists(IZeloTask<void>& source, CallbackNode* head, IZeloTask<void>* base);

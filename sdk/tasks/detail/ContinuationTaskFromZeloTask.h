@@ -44,6 +44,10 @@ private:
     void Fire(IZeloTask<void>& source, bool run) override {
         auto registration = ZeloTaskPtr<ContinuationTaskFromZeloTask>::Adopt(this);
         if (!run) {
+            // The task it waited for can no longer complete, so neither can this one.
+            if (this->Status() == ZeloTaskStatus::Pending) {
+                this->ReleaseCallbacks();
+            }
             return;
         }
         if (source.Status() == ZeloTaskStatus::Resolved) {

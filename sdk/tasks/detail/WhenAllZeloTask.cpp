@@ -47,6 +47,10 @@ void WhenAllZeloTask::Init(const std::vector<IZeloTaskPtr<>>& tasksCollection) {
 void WhenAllZeloTask::ElementNode::Fire(IZeloTask<void>& source, bool run) {
     auto registration = ZeloTaskPtr<WhenAllZeloTask>::Adopt(Owner);
     if (!run) {
+        // An element that can no longer complete means the whole never will.
+        if (Owner->Status() == ZeloTaskStatus::Pending) {
+            Owner->ReleaseCallbacks();
+        }
         return;
     }
     if (source.Status() == ZeloTaskStatus::Resolved) {

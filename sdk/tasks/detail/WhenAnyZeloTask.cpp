@@ -30,6 +30,7 @@ void WhenAnyZeloTask::Init(const std::vector<IZeloTaskPtr<>>& tasks) {
         if (element->Status() == ZeloTaskStatus::Pending) {
             _nodes[i].Owner = this;
             AddRef();
+            ++_waiting;
             TaskAccess::Append(*element, &_nodes[i]);
         } else {
             Decide(*element, DispatchMode::Now);
@@ -50,8 +51,12 @@ void WhenAnyZeloTask::Decide(IZeloTask<void>& element, DispatchMode mode) {
 
 void WhenAnyZeloTask::ElementNode::Fire(IZeloTask<void>& source, bool run) {
     auto registration = ZeloTaskPtr<WhenAnyZeloTask>::Adopt(Owner);
+    --Owner->_waiting;
     if (run) {
         Owner->Decide(source, DispatchMode::Tail);
+    } else if (Owner->_waiting == 0 && Owner->Status() == ZeloTaskStatus::Pending) {
+        // No element is left that could decide.
+        Owner->ReleaseCallbacks();
     }
 }
 

@@ -25,6 +25,8 @@ private:
     void Decide(IZeloTask<void>& element, DispatchMode mode);
 
     std::unique_ptr<ElementNode[]> _nodes;
+    // Elements still registered.
+    std::size_t _waiting = 0;
 };
 
 } // namespace korvane::tessel::zelotasks::detail

@@ -50,7 +50,7 @@ protected:
     // A task dropped while pending releases what its registrations hold.
     [[gnu::always_inline]] ~BasicZeloTask() override {
         if (this->_head) {
-            ReleaseCallbacks();
+            CallbackDispatcher::ReleaseUnrunNow(*this);
         }
     }
 
@@ -58,12 +58,9 @@ protected:
 
     // For a pending task that nothing can complete any more: its callbacks could never run, so
     // what they hold (often the frame of a method waiting on this task) is let go now.
-    [[gnu::noinline]] void ReleaseCallbacks() {
-        CallbackNode* node = this->_head ? TakeCallbacks() : nullptr;
-        while (node) {
-            CallbackNode* next = node->Next;
-            node->Fire(*this, false);
-            node = next;
+    void ReleaseCallbacks() {
+        if (this->_head) {
+            CallbackDispatcher::ReleaseUnrun(*this);
         }
     }
 
@@ -89,22 +86,9 @@ private:
     // The status changes before this runs, so a callback registering on this task is served at once.
     void RunCallbacks(DispatchMode mode) {
         if (this->_head) {
-            CallbackDispatcher::Run(*this, TakeCallbacks(), mode);
+            CallbackDispatcher::Run(
+                *this, CallbackDispatcher::OldestFirst(std::exchange(this->_head, nullptr)), mode);
         }
-    }
-    // The registrations, in registration order.
-    CallbackNode* TakeCallbacks() {
-        if (!this->_head->Next) {
-            return std::exchange(this->_head, nullptr);
-        }
-        CallbackNode* oldestFirst = nullptr;
-        for (CallbackNode* node = std::exchange(this->_head, nullptr); node;) {
-            CallbackNode* next = node->Next;
-            node->Next = oldestFirst;
-            oldestFirst = node;
-            node = next;
-        }
-        return oldestFirst;
     }
 };
 

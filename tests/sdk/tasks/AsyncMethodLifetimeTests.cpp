@@ -146,6 +146,22 @@ TEST_F(AsyncMethodLifetimeTest, AMethodParkedOnWhatCanNoLongerCompleteIsFreed) {
              ZeloTaskCompletionSource<> copy = ending.TaskSource;
              ParkOn(copy.Task(), alive);
          }},
+        {"a continuation of a task whose source was dropped",
+         [](auto alive, Ending& ending) { ParkOn(ending.TaskSource.Task()->Then([] {}), alive); }},
+        {"a catch of a continuation of such a task",
+         [](auto alive, Ending& ending) {
+             ParkOn(ending.TaskSource.Task()->Then([] {})->Catch([](std::exception_ptr) {}), alive);
+         }},
+        {"a wait for all of such tasks",
+         [](auto alive, Ending& ending) {
+             ParkOn(
+                 ZeloTasksUtilities::WaitAll({ending.TaskSource.Task(), ZeloTasksUtilities::CompletedTask()}),
+                 alive);
+         }},
+        {"a wait for any of such tasks",
+         [](auto alive, Ending& ending) {
+             ParkOn(ZeloTasksUtilities::WaitAny({ending.TaskSource.Task()}), alive);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
