@@ -26,7 +26,15 @@ public:
 
     void Start(IZeloTask<void>& first) {
         this->AddRef();
-        TaskAccess::Register(first, this, DispatchMode::Now);
+        if (first.Status() == ZeloTaskStatus::Pending) {
+            TaskAccess::Append(first, this);
+            return;
+        }
+        // Served at once, without a dispatch of its own: nothing can be registered on this task
+        // before Start returns, so its completion here runs no callback. A handler may drop the
+        // last reference to `first`, which the handlers read after it.
+        const IZeloTaskPtr<> keep(&first);
+        Fire(first, true);
     }
 
     // Stays registered on the task it waits for; that task's completion then reports the misuse.

@@ -159,6 +159,28 @@ TEST_F(ContinuationTest, DisposedContinuationReportsTheLaterCompletion) {
     EXPECT_TRUE(IsKind<vanta::ObjectDisposedError>(typed->Error()));
 }
 
+// The handlers that pass the first task on read it after the user's handler ran; the sanitizer
+// build shows a read of a freed task.
+TEST_F(ContinuationTest, AHandlerMayDropTheLastReferenceToTheTaskItContinues) {
+    for (bool completedFirst : {true, false}) {
+        SCOPED_TRACE(completedFirst ? "a completed task" : "a continuation that completes later");
+        ZeloTaskCompletionSource<int> source;
+        // Held by `first` alone once it runs its callbacks.
+        IZeloTaskPtr<int> first = completedFirst ? ZeloTasksUtilities::GetCompletedTask(7)
+                                                 : source.ResultTask()->ThenResult([](int) {});
+        auto observed = first->CatchResult([](std::exception_ptr) {});
+        int seen = 0;
+        auto passedOn = first->ThenResult([&](int value) {
+            seen = value;
+            first = nullptr;
+        });
+        source.SetValue(7);
+        EXPECT_EQ(seen, 7);
+        EXPECT_EQ(passedOn->Result(), 7);
+        EXPECT_EQ(observed->Result(), 7);
+    }
+}
+
 TEST_F(ContinuationTest, LongChainsResolveWithoutDeepRecursion) {
     constexpr int length = 10000;
     ZeloTaskCompletionSource<int> source;
