@@ -15,6 +15,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import callgrind  # noqa: E402
+
 CASES = ["empty", "1", "2", "3", "1x10"]
 
 
@@ -32,14 +35,9 @@ def times(binary, out_dir):
 
 def instructions(binary, case, frames, out_dir):
     out = os.path.join(out_dir, "callgrind." + case)
-    subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=MeasuredFrame*",
-                    "--callgrind-out-file=" + out, binary, "--frames", str(frames), "--level", case],
-                   check=True, stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        for line in f:
-            if line.startswith("summary:"):
-                return int(line.split()[1]) / frames
-    raise RuntimeError("no summary in " + out)
+    callgrind.run([binary, "--frames", str(frames), "--level", case], out, ["--toggle-collect=MeasuredFrame*"],
+                  show_output=True)
+    return callgrind.total(out) / frames
 
 
 def main():

@@ -15,21 +15,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import callgrind  # noqa: E402
+
 # Game time enough for the autopilot's double tap and the intro before the race.
 SECONDS = "4"
-
-
-def callgrind(command, out, extra=()):
-    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, *extra, *command],
-                   check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def total(dump):
-    with open(dump) as f:
-        for line in f:
-            if line.startswith("summary:"):
-                return int(line.split()[1])
-    raise RuntimeError("no summary in " + dump)
 
 
 def inclusive(dump, pattern):
@@ -52,14 +42,14 @@ def main():
         data = os.path.join(work, "data")
         os.mkdir(data)
         start = os.path.join(work, "start.out")
-        callgrind([binary, "--headless", "--autoplay", "--data-dir", data, "--seconds", SECONDS], start,
-                  ["--dump-before=PlayerController::StartMovement*"])
+        callgrind.run([binary, "--headless", "--autoplay", "--data-dir", data, "--seconds", SECONDS], start,
+                      ["--dump-before=PlayerController::StartMovement*"], check=False)
         first = start + ".1"
         if not os.path.exists(first):
             sys.exit("the race did not start within %s s of game time" % SECONDS)
         usage = os.path.join(work, "usage.out")
-        callgrind([binary, "--help"], usage)
-        to_race, baseline = total(first), total(usage)
+        callgrind.run([binary, "--help"], usage, check=False)
+        to_race, baseline = callgrind.total(first), callgrind.total(usage)
         loader = inclusive(first, r":_dl_start ")
         scenes = inclusive(first, r"Engine::CompleteSceneLoad\(\)")
         parsing = inclusive(first, r"SceneLoader::ReadDocument\(")

@@ -15,6 +15,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import callgrind  # noqa: E402
+
 # (measured, baseline, what the ratio is): the first two are costs against a floor, the last a
 # speed-up over the alternative.
 PAIRS = [
@@ -45,14 +48,8 @@ def medians(binary, repetitions):
 def instructions(binary, name, out_dir):
     calls = CALLS.get(name, DEFAULT_CALLS)
     out = os.path.join(out_dir, "callgrind." + name)
-    subprocess.run(["valgrind", "--tool=callgrind", f"--toggle-collect=*::{name}()",
-                    "--callgrind-out-file=" + out, binary, "--count", name, str(calls)],
-                   check=True, stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        for line in f:
-            if line.startswith("summary:"):
-                return int(line.split()[1]) / calls
-    raise RuntimeError("no summary in " + out)
+    callgrind.run([binary, "--count", name, str(calls)], out, [f"--toggle-collect=*::{name}()"])
+    return callgrind.total(out) / calls
 
 
 def main():
