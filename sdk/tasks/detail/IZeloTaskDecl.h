@@ -113,7 +113,7 @@ public:
     // The value when Resolved; rethrows the error when Rejected; fails while Pending.
     const T& Result() const {
         if (Status() != ZeloTaskStatus::Resolved) {
-            detail::ThrowNoResult(Status(), Error());
+            detail::ThrowNoResult(*this);
         }
         return _result;
     }

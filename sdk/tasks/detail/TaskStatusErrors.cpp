@@ -1,6 +1,7 @@
 #include "sdk/tasks/detail/TaskStatusErrors.h"
 
 #include "platform/core/Errors.h"
+#include "sdk/tasks/IZeloTask.h"
 
 #include <string>
 
@@ -11,10 +12,8 @@ void ThrowStatusMismatch(ZeloTaskStatus expected, ZeloTaskStatus actual) {
                                        " but was: " + ToString(actual));
 }
 
-void ThrowNoResult(ZeloTaskStatus status, const std::exception_ptr& error) {
-    if (status == ZeloTaskStatus::Rejected) {
-        std::rethrow_exception(error);
-    }
+void ThrowNoResult(const IZeloTask<void>& task) {
+    task.ThrowIfError();
     throw vanta::InvalidOperationError("Cannot get result in pending status");
 }
 
