@@ -12,11 +12,7 @@ namespace {
 // The lists stacked by tail completions while a dispatch runs: the completed tasks themselves,
 // each holding its remaining callbacks and one reference while stacked. Plain data, so reaching
 // it costs no thread-local set-up.
-struct DispatchState {
-    IZeloTask<void>* stacked = nullptr;
-    int running = 0;
-};
-constinit thread_local DispatchState t_dispatch;
+constinit thread_local IZeloTask<void>* t_stacked = nullptr;
 
 void ReleaseList(IZeloTask<void>& source, CallbackNode* head) {
     for (CallbackNode* node = head; node;) {
@@ -68,10 +64,9 @@ void CallbackDispatcher::ReleaseUnrun(IZeloTask<void>& task) {
 
 // An error stops every list the dispatch runs, as it would unwind nested invocations.
 void CallbackDispatcher::ReleaseStacked(IZeloTask<void>* base) {
-    DispatchState& state = t_dispatch;
-    while (state.stacked != base) {
-        IZeloTask<void>* top = state.stacked;
-        state.stacked = top->_nextStacked;
+    while (t_stacked != base) {
+        IZeloTask<void>* top = t_stacked;
+        t_stacked = top->_nextStacked;
         const auto stackedReference = ZeloTaskPtr<IZeloTask<void>>::Adopt(top);
         ReleaseList(*top, std::exchange(top->_head, nullptr));
     }
@@ -80,15 +75,14 @@ void CallbackDispatcher::ReleaseStacked(IZeloTask<void>* base) {
 // The lists stacked above `base` run before the next node of `head`, which keeps completion
 // depth-first.
 void CallbackDispatcher::RunLists(IZeloTask<void>& source, CallbackNode* head, IZeloTask<void>* base) {
-    DispatchState& state = t_dispatch;
     try {
         for (;;) {
-            if (IZeloTask<void>* top = state.stacked; top != base) {
+            if (IZeloTask<void>* top = t_stacked; top != base) {
                 CallbackNode* node = PopFront(top->_head);
                 if (!top->_head) {
                     // Unstacked before its last callback runs, so a chain of tail completions
                     // keeps the stack one list deep.
-                    state.stacked = top->_nextStacked;
+                    t_stacked = top->_nextStacked;
                     const auto stackedReference = ZeloTaskPtr<IZeloTask<void>>::Adopt(top);
                     Fire(*top, node);
                 } else {
@@ -109,21 +103,15 @@ void CallbackDispatcher::RunLists(IZeloTask<void>& source, CallbackNode* head, I
 }
 
 void CallbackDispatcher::Run(IZeloTask<void>& source, CallbackNode* head, DispatchMode mode) {
-    DispatchState& state = t_dispatch;
-    if (mode == DispatchMode::Tail && state.running > 0) {
+    if (mode == DispatchMode::Tail) {
         source.AddRef();
         source._head = head;
-        source._nextStacked = state.stacked;
-        state.stacked = &source;
+        source._nextStacked = t_stacked;
+        t_stacked = &source;
         return;
     }
     const ZeloTaskPtr<IZeloTask<void>> keep(&source);
-    IZeloTask<void>* const base = state.stacked;
-    ++state.running;
-    struct Leave {
-        DispatchState& state;
-        ~Leave() { --state.running; }
-    } leave{state};
+    IZeloTask<void>* const base = t_stacked;
     if (head->Next) {
         RunLists(source, head, base);
         return;
@@ -135,7 +123,7 @@ void CallbackDispatcher::Run(IZeloTask<void>& source, CallbackNode* head, Dispat
         ReleaseStacked(base);
         throw;
     }
-    if (state.stacked != base) {
+    if (t_stacked != base) {
         RunLists(source, nullptr, base);
     }
 }

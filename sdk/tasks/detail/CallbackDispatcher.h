@@ -10,8 +10,11 @@
 namespace korvane::tessel::zelotasks::detail {
 
 enum class DispatchMode {
-    Now,  // the caller goes on after this call and expects every callback to have run
-    Tail, // the caller is a library callback that returns right after this call
+    Now, // the caller goes on after this call and expects every callback to have run
+    // The caller is a library callback, run by a dispatch, that returns right after this call:
+    // the callbacks join that dispatch. (A callback served at once, outside any dispatch, belongs
+    // to a task no one else can see yet, so it never completes a task that has callbacks.)
+    Tail,
 };
 
 class CallbackDispatcher {

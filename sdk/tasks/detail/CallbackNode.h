@@ -18,7 +18,8 @@ public:
     // itself). The node may be gone when this returns.
     virtual void Fire(IZeloTask<void>& source, bool run) = 0;
 
-    CallbackNode* Next = nullptr;
+    // Set when the node is linked; read only while it is.
+    CallbackNode* Next;
     const bool OnDone;
     const bool OnFail;
 
