@@ -20,23 +20,52 @@ public:
 
     // Tasks and the coroutine frames that hold them.
     static void* operator new(std::size_t size) { return TaskMemory::Allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { TaskMemory::Free(block, size); }
+    [[gnu::always_inline]] static void operator delete(void* block, std::size_t size) noexcept {
+        TaskMemory::Free(block, size);
+    }
 
     void AddRef() const { ++_refCount; }
-    // Destruction of a chain of tasks (each holding the next) runs as a loop, not a recursion.
     void ReleaseRef() const {
         if (--_refCount == 0) {
-            DestroyDeferred(const_cast<RefCounted*>(this));
+            const_cast<RefCounted*>(this)->LastReferenceGone();
         }
     }
 
 protected:
     virtual ~RefCounted() = default;
+    // Frees the object once its count has reached zero: through DestroyInTurn, unless freeing it
+    // cannot release another object.
+    virtual void LastReferenceGone() = 0;
     // Frees the object: a task deletes itself, a coroutine frame destroys its frame.
     virtual void DestroySelf() = 0;
 
+    // Destruction of a chain of objects (each holding the next) runs as a loop, not a recursion:
+    // an object whose last reference goes while another is being destroyed waits its turn.
+    // `destroy` frees `object` as DestroySelf would, without the virtual call.
+    template <typename Destroy> static void DestroyInTurn(RefCounted& object, Destroy destroy) {
+        DestructionQueue& queue = t_destruction;
+        if (queue.running) {
+            object._nextToDestroy = queue.waiting;
+            queue.waiting = &object;
+            return;
+        }
+        queue.running = true;
+        destroy();
+        if (queue.waiting) {
+            DestroyWaiting();
+        }
+        queue.running = false;
+    }
+
 private:
-    static void DestroyDeferred(RefCounted* object);
+    // Plain data, so reaching it costs no thread-local set-up.
+    struct DestructionQueue {
+        RefCounted* waiting;
+        bool running;
+    };
+    static constinit inline thread_local DestructionQueue t_destruction{};
+    static void DestroyWaiting();
+
     // The count while the object lives; once it has reached zero, the link in the queue of
     // objects waiting to be destroyed.
     union {

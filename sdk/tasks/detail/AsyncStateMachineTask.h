@@ -66,7 +66,7 @@ public:
     explicit AsyncStateMachineTaskBase(Owner& owner, Args&...) : AsyncMethodCore(this), _owner(owner) {}
 
     std::suspend_never initial_suspend() noexcept { return {}; }
-    // The frame stays until the last reference goes (see DestroySelf).
+    // The frame stays until the last reference goes (see LastReferenceGone).
     auto final_suspend() noexcept {
         struct Parked {
             AsyncStateMachineTaskBase* method;
@@ -74,7 +74,7 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept {
                 // Ended in its first run: no one can have registered on the task yet, so this
                 // runs no callback. A resumed method is completed by its resumer.
-                if (!method->_resuming) {
+                if (!method->_resumed) {
                     method->CompleteStored(DispatchMode::Now);
                 }
             }
@@ -103,9 +103,8 @@ public:
                          mode);
             return;
         }
-        _resuming = true;
+        _resumed = true;
         Handle().resume();
-        _resuming = false;
         if (Handle().done()) {
             this->CompleteStored(mode);
         }
@@ -123,6 +122,9 @@ public:
     NextFrameAwaiter await_transform(NextFrame) { return NextFrameAwaiter(*this); }
 
 protected:
+    void LastReferenceGone() override {
+        this->DestroyInTurn(*this, [this] { Handle().destroy(); });
+    }
     void DestroySelf() override { Handle().destroy(); }
 
 private:
@@ -138,7 +140,8 @@ private:
     }
 
     [[no_unique_address]] OwnerWatch _owner;
-    bool _resuming = false;
+    // Set at the first resumption; every run after it ends inside a resumer.
+    bool _resumed = false;
 };
 
 template <typename T, typename OwnerWatch>

@@ -47,6 +47,9 @@ public:
 
 private:
     // The type is final, so this deletes without a second virtual call.
+    void LastReferenceGone() override {
+        this->DestroyInTurn(*this, [this] { delete this; });
+    }
     void DestroySelf() override { delete this; }
 
     void Fire(IZeloTask<void>& source, bool run) override {

@@ -6,6 +6,7 @@
 #include "sdk/tasks/detail/ZeloTask.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace korvane::tessel::zelotasks::detail {
@@ -20,7 +21,19 @@ public:
     }
 
 private:
-    // The type is final, so this deletes without a second virtual call.
+    // Without registrations, an error or a value with a destructor, freeing the task can release
+    // no other object, so it needs no turn. The type is final, so this deletes without a second
+    // virtual call.
+    [[gnu::flatten]] void LastReferenceGone() override {
+        if (std::is_void_v<T> || std::is_trivially_destructible_v<T>) {
+            if (this->HoldsNothing()) {
+                delete this;
+                return;
+            }
+        }
+        this->DestroyInTurn(*this, [this] { delete this; });
+    }
+
     void DestroySelf() override { delete this; }
 
     std::uint32_t _sources = 0;

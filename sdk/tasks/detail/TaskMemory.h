@@ -24,7 +24,7 @@ public:
         return ::operator new(size);
     }
 
-    static void Free(void* block, std::size_t size) noexcept {
+    [[gnu::always_inline]] static void Free(void* block, std::size_t size) noexcept {
         const std::size_t sizeClass = ClassOf(size);
         if (sizeClass < ClassCount && t_kept.bytes + BlockSize(sizeClass) <= t_kept.limit) {
             auto* freeBlock = static_cast<FreeBlock*>(block);

@@ -54,7 +54,12 @@ protected:
         }
     }
 
+    void LastReferenceGone() override {
+        this->DestroyInTurn(*this, [this] { delete this; });
+    }
     void DestroySelf() override { delete this; }
+    // No registration and no error: what the interface holds counts no other object.
+    bool HoldsNothing() const { return !this->_head && !this->_error; }
 
     // For a pending task that nothing can complete any more: its callbacks could never run, so
     // what they hold (often the frame of a method waiting on this task) is let go now.
