@@ -18,37 +18,44 @@ std::uint64_t lastCreationOrder = 0;
 Collider::Collider() : _creationOrder(++lastCreationOrder) {}
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    const SceneObject& object = GetSceneObject();
-    const std::uint64_t version = object.GetEngine().StructureVersion();
+    const std::uint64_t version = GetSceneObject().GetEngine().StructureVersion();
     if (version != _bodyVersion) {
-        _body = nullptr;
-        for (const SceneObject* at = &object; at && !_body; at = at->Parent()) {
-            for (const auto& component : at->Components()) {
-                // Rigidbody is final: its exact type is the whole test, and cheaper than a cast.
-                if (typeid(*component) == typeid(Rigidbody) && !component->IsDestroyRequested()) {
-                    _body = static_cast<Rigidbody*>(component.get());
-                    break;
-                }
-            }
-        }
-        _bodyVersion = version;
+        FindRigidbody(version);
     }
     return _body;
 }
 
+void Collider::FindRigidbody(std::uint64_t version) const {
+    _body = nullptr;
+    for (const SceneObject* at = &GetSceneObject(); at && !_body; at = at->Parent()) {
+        for (const auto& component : at->Components()) {
+            // Rigidbody is final: its exact type is the whole test, and cheaper than a cast.
+            if (typeid(*component) == typeid(Rigidbody) && !component->IsDestroyRequested()) {
+                _body = static_cast<Rigidbody*>(component.get());
+                break;
+            }
+        }
+    }
+    _bodyVersion = version;
+}
+
 const Collider::Placement& Collider::WorldPlacement() const {
     std::uint64_t stamp = 0;
-    for (const Transform* at = &GetTransform(); at; at = at->Parent()) {
-        stamp = std::max(stamp, at->ChangeStamp());
+    for (const SceneObject* at = &GetSceneObject(); at; at = at->Parent()) {
+        stamp = std::max(stamp, at->GetTransform().ChangeStamp());
     }
     const std::uint64_t version = GetSceneObject().GetEngine().StructureVersion();
     if (stamp != _placementStamp || version != _placementVersion) {
-        _placement.Shape = WorldShape();
-        _placement.Box = BoundsOf(_placement.Shape);
-        _placementStamp = stamp;
-        _placementVersion = version;
+        Place(stamp, version);
     }
     return _placement;
+}
+
+void Collider::Place(std::uint64_t stamp, std::uint64_t version) const {
+    _placement.Shape = WorldShape();
+    _placement.Box = BoundsOf(_placement.Shape);
+    _placementStamp = stamp;
+    _placementVersion = version;
 }
 
 void Collider::OnDisable() {

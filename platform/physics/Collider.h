@@ -42,6 +42,10 @@ protected:
     bool _isTrigger = false;
 
 private:
+    // The slow halves, kept apart so that the per-frame answers stay cheap.
+    void FindRigidbody(std::uint64_t version) const;
+    void Place(std::uint64_t stamp, std::uint64_t version) const;
+
     std::uint64_t _creationOrder;
     // The physics asks every frame; the answer holds until the hierarchy changes.
     mutable Rigidbody* _body = nullptr;
