@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    // The type is final, so this deletes without a second virtual call.
+    // The type is final, so these delete without a further virtual call.
     void LastReferenceGone() override {
         this->DestroyInTurn(*this, [this] { delete this; });
     }

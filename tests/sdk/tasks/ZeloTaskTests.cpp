@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,25 @@ TEST_F(ZeloTaskTest, CompletedTasksKeepNoCallbacks) {
     source.Task()->Fail([token](std::exception_ptr) {});
     EXPECT_EQ(token.use_count(), 3);
     source.Resolve();
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+IZeloTaskPtr<> Keeping(std::shared_ptr<int> token) {
+    co_return;
+}
+
+TEST_F(ZeloTaskTest, TasksWhoseValuesHoldTheNextAreFreedWithoutDeepRecursion) {
+    // Each task's value is the one before it: dropping the last frees them all in turn. Deep
+    // enough that freeing one inside another would overflow the stack.
+    auto token = std::make_shared<int>(0);
+    IZeloTaskPtr<IZeloTaskPtr<>> chain;
+    for (int i = 0; i < 1000000; ++i) {
+        ZeloTaskCompletionSource<IZeloTaskPtr<>> source;
+        source.SetValue(chain ? IZeloTaskPtr<>(chain) : Keeping(token));
+        chain = source.ResultTask();
+    }
+    EXPECT_EQ(token.use_count(), 2);
+    chain = nullptr;
     EXPECT_EQ(token.use_count(), 1);
 }
 
