@@ -1,7 +1,7 @@
 #pragma once
 // Dresses the car in the player's active skin, and follows a change made in the shop while the
 // car stands on the start screen.
-#include "game/composition/IInjected.h"
+#include "game/context/IInjected.h"
 #include "platform/core/Event.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"

@@ -3,12 +3,17 @@
 #include "GameFixture.h"
 
 #include "game/composition/DIService.h"
-#include "game/composition/ObjectsFactory.h"
+#include "game/context/ObjectsFactory.h"
+#include "game/meta/ChestsModel.h"
+#include "game/meta/PeriodicGiftModel.h"
+#include "game/meta/SkinsModel.h"
 #include "game/models/CoinsModel.h"
-#include "game/models/meta/ChestsModel.h"
-#include "game/models/meta/PeriodicGiftModel.h"
-#include "game/models/meta/SkinsModel.h"
 #include "game/scenes/GameSceneLogic.h"
+#include "game/screens/ChestInChestsUI.h"
+#include "game/screens/OpenChestsUI.h"
+#include "game/screens/SkinsShopElementUI.h"
+#include "game/screens/SkinsShopUI.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/core/Settings.h"
 #include "platform/engine/Application.h"
@@ -17,11 +22,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/RemoteConfigsService.h"
-#include "ui/screens/ChestInChestsUI.h"
-#include "ui/screens/OpenChestsUI.h"
-#include "ui/screens/SkinsShopElementUI.h"
-#include "ui/screens/SkinsShopUI.h"
 
 #include <gmock/gmock.h>
 

@@ -1,0 +1,17 @@
+#pragma once
+#include "game/context/IExtraData.h"
+#include "game/context/InjectionOrder.h"
+#include "platform/di/DiContainer.h"
+
+#include <memory>
+
+// A scene component that receives its collaborators from the scene's container right after the
+// scene has loaded (or after the factory created it), in ascending InjectionOrder.
+class IInjected {
+public:
+    virtual ~IInjected() = default;
+    virtual ::InjectionOrder InjectionOrder() const = 0;
+    // extraData may be null.
+    virtual void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
+                        const IExtraDataPtr& extraData) = 0;
+};
