@@ -10,6 +10,7 @@ PlatformHost::PlatformHost(EngineOptions options) : _engine(std::move(options)) 
     // The installed driver, so that a test may put its own in place.
     _webRequestStep =
         _engine.AddFrameHook(FrameStage::WebRequests, [] { WebRequestDriver::Current().Poll(); });
+    _soundStep = _engine.AddFrameHook(FrameStage::Render, [this] { _audio.Advance(_engine.EngineTimeSpan()); });
 }
 
 void PlatformHost::Run(std::optional<TimeSpan> limit) {

@@ -1,0 +1,66 @@
+#include "SdlAudioOutput.h"
+
+#include "SdlLibrary.h"
+
+#include "platform/core/ConsoleLog.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace vanta {
+
+namespace {
+constexpr int LeadMilliseconds = 50;
+constexpr int MaxQueuedMilliseconds = 150;
+
+void SaySilent(const std::string& why) { ConsoleLog::Log("No sound: " + why + "; the game plays on silent."); }
+} // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate) {
+    try {
+        const SdlLibrary& sdl = Sdl();
+        if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SaySilent(std::string("no audio driver could start (") + sdl.GetError() + ")");
+            return nullptr;
+        }
+        SDL_AudioSpec wanted{};
+        wanted.freq = sampleRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 1024;
+        // The device converts whatever it plays natively; our queue stays mono 16-bit.
+        const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (device == 0) {
+            SaySilent(std::string("the audio device of driver ") + sdl.GetCurrentAudioDriver() +
+                      " could not be opened (" + sdl.GetError() + ")");
+            sdl.QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        sdl.PauseAudioDevice(device, 0);
+        return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, sampleRate));
+    } catch (const std::exception& error) {
+        SaySilent(error.what());
+        return nullptr;
+    }
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    Sdl().CloseAudioDevice(_device);
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::Write(std::span<const std::int16_t> samples) {
+    const SdlLibrary& sdl = Sdl();
+    const std::uint32_t queued = sdl.GetQueuedAudioSize(_device) / sizeof(std::int16_t);
+    if (queued > static_cast<std::uint32_t>(_sampleRate * MaxQueuedMilliseconds / 1000)) {
+        return;
+    }
+    if (queued == 0) {
+        const std::vector<std::int16_t> lead(static_cast<std::size_t>(_sampleRate * LeadMilliseconds / 1000));
+        sdl.QueueAudio(_device, lead.data(), static_cast<std::uint32_t>(lead.size() * sizeof(std::int16_t)));
+    }
+    sdl.QueueAudio(_device, samples.data(), static_cast<std::uint32_t>(samples.size_bytes()));
+}
+
+} // namespace vanta
