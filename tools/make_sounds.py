@@ -167,7 +167,9 @@ def render_loop(sound, rate):
         if isinstance(freq, (int, float)) and abs(freq * sound["length"] - round(freq * sound["length"])) > 1e-9:
             raise ValueError("a loop's steady tone must fit whole cycles: %s Hz in %s s" % (freq, sound["length"]))
         render_layer(layer, rate, samples, loop_length=length)
-    return samples
+    # A loop plays for long: no offset that would push the mix off centre.
+    mean = sum(samples) / length
+    return [s - mean for s in samples]
 
 
 def render_music(music, rate, instruments):

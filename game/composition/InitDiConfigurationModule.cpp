@@ -16,6 +16,7 @@
 #include "services/FBService.h"
 #include "services/FPSCounterService.h"
 #include "services/RemoteConfigsService.h"
+#include "services/SoundService.h"
 #include "services/StatService.h"
 #include "services/VexilService.h"
 #ifdef CARVELLA_CHEATS
@@ -30,6 +31,7 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
     builder.Register<GameSettingsModel>().Singleton().OnCreated(
         [](GameSettingsModel& model) { model.Load(); });
     builder.Register<CoinsModel>().Singleton().OnCreated([](CoinsModel& model) { model.Load(); });
+    builder.Register<SoundService, GameSettingsModel>().Singleton();
     builder.Register<LevelModel>().Singleton().OnCreated([](LevelModel& model) { model.Load(); });
     builder.Register<SkinsModel, CoinsModel, RemoteConfigsService>().Singleton().OnCreated(
         [](SkinsModel& model) { model.Load(); });
@@ -73,6 +75,8 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
 }
 
 void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& container) {
+    // From the first frame on, so every click is heard.
+    container.Resolve<SoundService>();
     container.Resolve<FBService>();
     // Creating the statistics service sends the session events, and creates the log forwarding
     // service it needs first.

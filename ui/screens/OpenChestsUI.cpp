@@ -1,5 +1,6 @@
 #include "ui/screens/OpenChestsUI.h"
 
+#include "services/SoundService.h"
 #include "game/composition/IDIService.h"
 #include "game/composition/ObjectsFactory.h"
 #include "platform/engine/Engine.h"
@@ -7,6 +8,7 @@
 #include "services/RemoteConfigsService.h"
 
 void OpenChestsUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _chestsModel = injectionScope->Resolve<ChestsModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
     _diService = injectionScope->Resolve<IDIService>();
@@ -72,6 +74,8 @@ void OpenChestsUI::OpenChestHandler(ChestInChestsUI& chestUI) {
     const ChestsModel::GeneratedChest chest = _generatedChests.front();
     _generatedChests.pop_front();
     _chestsModel->OpenChest(chest);
+    _sounds->Play(GameSound::ChestOpen);
+    _sounds->Vibrate(GameRumble::Reward);
     if (chest.IsSkin) {
         chestUI.OpenWithSkin();
     } else {

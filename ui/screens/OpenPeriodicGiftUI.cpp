@@ -1,5 +1,6 @@
 #include "ui/screens/OpenPeriodicGiftUI.h"
 
+#include "services/SoundService.h"
 #include "game/helpers/StringUtils.h"
 #include "game/models/meta/PeriodicGiftModel.h"
 #include "platform/engine/Resources.h"
@@ -17,6 +18,7 @@ constexpr int RefreshMilliseconds = 10;
 
 void OpenPeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                                 const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _periodicGiftModel = injectionScope->Resolve<PeriodicGiftModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
     _periodicGiftUI = injectionScope->Resolve<PeriodicGiftUI>().get();
@@ -50,6 +52,7 @@ void OpenPeriodicGiftUI::UpdateState() {
 IZeloTaskPtr<> OpenPeriodicGiftUI::WaitGiftReady(vanta::CancellationToken tocken) {
     while (!tocken.IsCancellationRequested()) {
         if (_periodicGiftModel->GiftReady()) {
+            _sounds->Play(GameSound::GiftReady);
             UpdateState();
             co_return;
         }
@@ -67,6 +70,8 @@ IZeloTaskPtr<> OpenPeriodicGiftUI::OpenGiftAsync(vanta::CancellationToken token)
     _notReadyUI->SetActive(false);
     _rewardGroup->SetAlpha(0);
     _rewardGroup->GetSceneObject().SetActive(true);
+    _sounds->Play(GameSound::GiftOpen);
+    _sounds->Vibrate(GameRumble::Reward);
 
     const auto* box =
         _periodicGiftModel->NextGiftBoxId

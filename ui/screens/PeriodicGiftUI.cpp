@@ -1,5 +1,6 @@
 #include "ui/screens/PeriodicGiftUI.h"
 
+#include "services/SoundService.h"
 #include "game/models/meta/PeriodicGiftModel.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
 #include "ui/screens/OpenPeriodicGiftUI.h"
@@ -14,6 +15,7 @@ constexpr int RefreshMilliseconds = 10;
 } // namespace
 
 void PeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _periodicGiftModel = injectionScope->Resolve<PeriodicGiftModel>();
     _openPeriodicGiftUi = injectionScope->Resolve<OpenPeriodicGiftUI>().get();
 }
@@ -37,6 +39,9 @@ IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
     while (!tocken.IsCancellationRequested()) {
         const bool ready = _periodicGiftModel->GiftReady();
         if (shownReady != ready) {
+            if (shownReady == false && ready) {
+                _sounds->Play(GameSound::GiftReady);
+            }
             _giftReadyGO->SetActive(ready);
             _timeCounter->GetSceneObject().SetActive(!ready);
             shownReady = ready;

@@ -1,5 +1,6 @@
 #include "ui/screens/SkinsShopUI.h"
 
+#include "services/SoundService.h"
 #include "game/composition/IDIService.h"
 #include "game/composition/ObjectsFactory.h"
 #include "game/models/CoinsModel.h"
@@ -15,6 +16,7 @@ using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 void SkinsShopUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _skinsModel = injectionScope->Resolve<SkinsModel>();
     _coinsModel = injectionScope->Resolve<CoinsModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
@@ -110,6 +112,7 @@ IZeloTaskPtr<> SkinsShopUI::BuyRandomSkinAsync(vanta::CancellationToken token) {
         if (SkinsShopElementUI* tile = pool[at].Get(); tile && tile->HighlightAnim()) {
             vanta::Animation* animation = tile->HighlightAnim();
             animation->PlayQueued(SkinsShopElementUI::HighlightClip);
+            _sounds->Play(GameSound::ShopTick);
         }
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
         // Hiding the shop ends the run here, before anything is paid.
@@ -126,6 +129,7 @@ IZeloTaskPtr<> SkinsShopUI::BuyRandomSkinAsync(vanta::CancellationToken token) {
     if (wonTile && wonTile->HighlightAnim()) {
         wonTile->HighlightAnim()->Play();
     }
+    _sounds->Play(GameSound::SkinWon);
     co_await ZeloTasksUtilities::Delay(vanta::TimeSpan::FromSeconds(HighlightStepSeconds / 2), token);
 
     if (wonTile && wonTile->Particles()) {

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+class SoundService;
 class CoinsModel;
 class IDIService;
 class RemoteConfigsService;
@@ -42,6 +43,7 @@ public:
     const std::vector<vanta::Handle<SkinsShopElementUI>>& Tiles() const { return _allSkinsUI; }
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     korvane::tessel::zelotasks::IZeloTaskPtr<> BuyRandomSkinAsync(vanta::CancellationToken token);
     void UpdateTile(SkinsShopElementUI& tile) const;
     void RemoveButtonListeners();

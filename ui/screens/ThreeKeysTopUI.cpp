@@ -1,5 +1,6 @@
 #include "ui/screens/ThreeKeysTopUI.h"
 
+#include "services/SoundService.h"
 #include "game/models/meta/ChestsModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -30,6 +31,7 @@ private:
 } // namespace
 
 void ThreeKeysTopUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _chestsModel = injectionScope->Resolve<ChestsModel>();
 }
 
@@ -89,7 +91,9 @@ void ThreeKeysTopUI::GiveKey(std::size_t slot) {
     image->GetSceneObject().SetActive(true);
     vanta::Handle<vanta::ui::RectTransform> burstParent = key._enablingParticlesPosition;
     vanta::TemplateRef burst = key._enablingParticlesPrefab;
-    vanta::ui::AnchorPosTo(*rect, {0, 0}, FlyDuration)->OnComplete([burstParent, burst] {
+    _sounds->Play(GameSound::KeyFly);
+    vanta::ui::AnchorPosTo(*rect, {0, 0}, FlyDuration)->OnComplete([burstParent, burst, sounds = _sounds] {
+        sounds->Play(GameSound::KeyBurst);
         vanta::ui::RectTransform* parent = burstParent.Get();
         if (!parent || !burst) {
             return;
