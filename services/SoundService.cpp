@@ -13,14 +13,14 @@
 using vanta::audio::Channel;
 
 namespace {
-constexpr float EffectsVolume = 0.9f;
+constexpr float EffectsVolume = 1.0f;
 constexpr float MusicVolume = 0.55f;
 constexpr double MusicCrossFadeSeconds = 0.15;
 // The engine's loop is tuned to idle at 0.7 of its pitch and to rev up to 1.6 at full speed.
 constexpr float EngineIdlePitch = 0.7f;
 constexpr float EngineFullPitch = 1.6f;
-constexpr float EngineIdleVolume = 0.12f;
-constexpr float EngineFullVolume = 0.26f;
+constexpr float EngineIdleVolume = 0.06f;
+constexpr float EngineFullVolume = 0.13f;
 
 const char* FileOf(GameSound sound) {
     switch (sound) {
@@ -51,6 +51,7 @@ const char* FileOf(GameSound sound) {
 
 SoundService::SoundService(std::shared_ptr<GameSettingsModel> settings) : _settings(std::move(settings)) {
     _settingsChanged = _settings->SettingsUpdatedEvent += [this] { Listening(); };
+    Listening();
     if (vanta::ui::EventSystem* events = vanta::ui::EventSystem::Current()) {
         _clicksSource = events;
         _clicks = events->ControlClicked += [this](vanta::SceneObject&) { Play(GameSound::Button); };

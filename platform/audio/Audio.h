@@ -1,7 +1,8 @@
 #pragma once
 // The sound of a run: one mixer, rendered frame by frame on the engine's clock to the outputs
-// attached (a device, a file). The samples of a frame are those up to the frame's moment, so the
-// mix depends only on the clock and what was played, never on how fast the frames ran. Without
+// attached (a device, a file). Each frame first mixes the samples up to its moment, so what the
+// frame plays starts at that moment, and the mix depends only on the clock and what was played,
+// never on how fast the frames ran. Without
 // an output nothing is mixed: callers ask Active() and spare loading what no one would hear.
 #include "AudioOutput.h"
 #include "Mixer.h"

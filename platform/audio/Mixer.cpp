@@ -83,6 +83,9 @@ void Mixer::SetEnabled(Channel channel, bool enabled) {
         if (!enabled) {
             std::erase_if(_voices, [](const Voice& v) { return v.On == Channel::Effects && !v.Loop; });
         }
+    } else if (std::none_of(_voices.begin(), _voices.end(), [](const Voice& v) { return v.On == Channel::Music; })) {
+        // Nothing to fade: music that starts later starts at the switch's level.
+        State(channel).Gain = enabled ? 1.0f : 0.0f;
     }
 }
 

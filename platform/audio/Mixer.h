@@ -1,7 +1,7 @@
 #pragma once
 // Mixes the voices of two channels, effects and music, into mono 16-bit samples. Each channel has
 // its switch: effects go silent at once (a one-shot is dropped, a loop keeps its place unheard);
-// music fades out and in over MusicFade, its loops going on under the fade. Everything is
+// music that plays fades out and in over MusicFadeSeconds, its loops going on under the fade. Everything is
 // computed from the sample count alone, so the same calls give the same samples.
 #include "SoundClip.h"
 

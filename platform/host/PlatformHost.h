@@ -1,7 +1,7 @@
 #pragma once
 // One engine with the servers that run in its frame: UI events at the input stage, physics,
 // tweens, the web requests of the installed driver, the render assets that scene data names, and
-// the sound, mixed at the render stage for the outputs that are attached.
+// the sound, mixed up to each frame's moment for the outputs that are attached.
 // The binary, the tests that play the game and the benchmarks all start from one of these; what
 // they add (components, fronts, drivers) comes on top.
 #include "platform/audio/Audio.h"
@@ -41,11 +41,13 @@ private:
     RenderAssets _assets;
     audio::Audio _audio;
     vanta::Engine _engine;
+    // First of the frame, before the UI's clicks and every update: what they play starts at the
+    // moment of their frame.
+    FrameHook _soundStep;
     PhysicsWorld _physics{_engine};
     ui::EventSystem _events{_engine};
     FrameHook _tweenStep;
     FrameHook _webRequestStep;
-    FrameHook _soundStep;
 };
 
 } // namespace vanta

@@ -1,4 +1,5 @@
 // The coins and keys widgets over their models, on the frames of the virtual clock.
+#include "services/SoundService.h"
 #include "UiBaseFixture.h"
 
 #include "game/models/CoinsModel.h"
@@ -22,6 +23,7 @@ protected:
         scope->Configure([this](vanta::ContainerBuilder& builder) {
             builder.RegisterInstance(Coins);
             builder.RegisterInstance(Chests);
+            builder.RegisterInstance(std::make_shared<SoundService>(std::make_shared<GameSettingsModel>()));
         });
         Counter().Inject(scope, nullptr);
         KeysWidget().Inject(scope, nullptr);

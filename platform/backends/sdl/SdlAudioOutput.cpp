@@ -4,7 +4,11 @@
 
 #include "platform/core/ConsoleLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +19,40 @@ constexpr int LeadMilliseconds = 50;
 constexpr int MaxQueuedMilliseconds = 150;
 
 void SaySilent(const std::string& why) { ConsoleLog::Log("No sound: " + why + "; the game plays on silent."); }
+
+// The sound libraries under SDL (ALSA's among them) write their own complaints to standard error
+// while SDL tries its drivers; the game says what came of it in one line of its own.
+class QuietStandardError {
+public:
+    QuietStandardError() : _saved(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (_saved >= 0) {
+            ::dup2(_saved, STDERR_FILENO);
+            ::close(_saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved;
+};
 } // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate) {
     try {
         const SdlLibrary& sdl = Sdl();
+        std::optional<QuietStandardError> quiet(std::in_place);
         if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            quiet.reset();
             SaySilent(std::string("no audio driver could start (") + sdl.GetError() + ")");
             return nullptr;
         }
@@ -31,6 +63,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate) {
         wanted.samples = 1024;
         // The device converts whatever it plays natively; our queue stays mono 16-bit.
         const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        quiet.reset();
         if (device == 0) {
             SaySilent(std::string("the audio device of driver ") + sdl.GetCurrentAudioDriver() +
                       " could not be opened (" + sdl.GetError() + ")");

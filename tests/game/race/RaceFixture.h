@@ -19,6 +19,7 @@
 #include "platform/store/Prefs.h"
 #include "services/ApplicationUpdatedService.h"
 #include "services/RemoteConfigsService.h"
+#include "services/SoundService.h"
 #include "tests/support/LogCapture.h"
 #include "ui/base/ColliderHelper.h"
 
@@ -78,6 +79,8 @@ protected:
             builder.Register<CoinsModel>().Singleton();
             builder.Register<SkinsModel, CoinsModel, RemoteConfigsService>().Singleton().OnCreated(
                 [](SkinsModel& model) { model.Load(); });
+            builder.Register<GameSettingsModel>().Singleton();
+            builder.Register<SoundService, GameSettingsModel>().Singleton();
         });
         Scope = root->CreateChild("Game");
         ObjectsFactory factory(root, Scope);
