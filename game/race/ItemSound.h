@@ -2,7 +2,7 @@
 // Which effect an item makes when the car takes it: the strongest of what it does, so an item
 // that both paints and crashes sounds like the crash.
 #include "game/race/UpgradeType.h"
-#include "services/SoundService.h"
+#include "game/services/SoundService.h"
 
 #include <optional>
 

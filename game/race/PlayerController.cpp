@@ -1,9 +1,10 @@
 #include "game/race/PlayerController.h"
 
-#include "services/SoundService.h"
+#include "game/services/SoundService.h"
 #include "game/race/DaxTaskUtils.h"
 #include "game/race/ItemSound.h"
 #include "game/race/SmoothDamp.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Input.h"
@@ -11,7 +12,6 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
-#include "services/RemoteConfigsService.h"
 
 #include <algorithm>
 
