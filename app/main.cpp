@@ -10,8 +10,8 @@
 #include "app/drivers/ScriptDriver.h"
 
 #include "platform/ads/SimulatedAdsProvider.h"
-#include "platform/backends/null/NullFront.h"
 #include "platform/audio/WavFile.h"
+#include "platform/backends/null/NullFront.h"
 #include "platform/backends/sdl/SdlAudioOutput.h"
 #include "platform/backends/sdl/SdlFront.h"
 #include "platform/backends/sdl/SdlHaptics.h"
@@ -287,7 +287,8 @@ struct SoundOutputs {
     std::optional<vanta::haptics::ScopedHaptics> InstalledRumble;
 };
 
-void OpenSoundOutputs(SoundOutputs& outputs, vanta::audio::Audio& audio, const CommandLine& line, bool window) {
+void OpenSoundOutputs(SoundOutputs& outputs, vanta::audio::Audio& audio, const CommandLine& line,
+                      bool window) {
     if (line.AudioOut) {
         audio.AddOutput(outputs.File.emplace(*line.AudioOut, vanta::audio::Audio::SampleRate));
     }

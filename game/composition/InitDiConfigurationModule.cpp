@@ -14,11 +14,11 @@
 #include "game/services/FBService.h"
 #include "game/services/FPSCounterService.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "game/services/StatService.h"
 #include "game/services/VexilService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
-#include "game/services/SoundService.h"
 #ifdef CARVELLA_CHEATS
 #include "game/cheats/CheatsService.h"
 #include "platform/engine/Application.h"

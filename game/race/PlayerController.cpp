@@ -1,10 +1,10 @@
 #include "game/race/PlayerController.h"
 
-#include "game/services/SoundService.h"
 #include "game/race/DaxTaskUtils.h"
 #include "game/race/ItemSound.h"
 #include "game/race/SmoothDamp.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Input.h"

@@ -1,6 +1,5 @@
 #include "game/scenes/GameSceneLogic.h"
 
-#include "game/services/SoundService.h"
 #include "game/context/CancelationTokensHolder.h"
 #include "game/context/IDIService.h"
 #include "game/helpers/ScenesEnum.h"
@@ -8,6 +7,7 @@
 #include "game/race/CameraManager.h"
 #include "game/race/CollectableItem.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"

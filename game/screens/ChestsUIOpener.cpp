@@ -1,8 +1,8 @@
 #include "game/screens/ChestsUIOpener.h"
 
-#include "game/services/SoundService.h"
 #include "game/models/CoinsModel.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/ads/Ads.h"
 #include "platform/engine/SceneObject.h"
 

@@ -1,8 +1,8 @@
 #include "game/screens/CoinsCounterUI.h"
 
-#include "game/services/SoundService.h"
 #include "game/helpers/StringUtils.h"
 #include "game/models/CoinsModel.h"
+#include "game/services/SoundService.h"
 #include "platform/tween/Tween.h"
 
 void CoinsCounterUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {

@@ -1,9 +1,9 @@
 #include "game/screens/OpenChestsUI.h"
 
-#include "game/services/SoundService.h"
 #include "game/context/IDIService.h"
 #include "game/context/ObjectsFactory.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 

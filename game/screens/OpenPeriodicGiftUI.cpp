@@ -1,11 +1,11 @@
 #include "game/screens/OpenPeriodicGiftUI.h"
 
-#include "game/services/SoundService.h"
 #include "game/helpers/StringUtils.h"
 #include "game/meta/PeriodicGiftModel.h"
 #include "game/screens/GiftCountdown.h"
 #include "game/screens/PeriodicGiftUI.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/UiTweens.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"

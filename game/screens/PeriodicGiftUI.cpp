@@ -1,9 +1,9 @@
 #include "game/screens/PeriodicGiftUI.h"
 
-#include "game/services/SoundService.h"
 #include "game/meta/PeriodicGiftModel.h"
 #include "game/screens/GiftCountdown.h"
 #include "game/screens/OpenPeriodicGiftUI.h"
+#include "game/services/SoundService.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 #include "game/screens/SkinsShopUI.h"
 
-#include "game/services/SoundService.h"
 #include "game/context/IDIService.h"
 #include "game/context/ObjectsFactory.h"
 #include "game/meta/SkinsModel.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"

@@ -1,7 +1,7 @@
 #include "game/screens/ThreeKeysTopUI.h"
 
-#include "game/services/SoundService.h"
 #include "game/meta/ChestsModel.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"

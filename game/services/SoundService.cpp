@@ -24,26 +24,46 @@ constexpr float EngineFullVolume = 0.13f;
 
 const char* FileOf(GameSound sound) {
     switch (sound) {
-    case GameSound::Button: return "button";
-    case GameSound::Paint: return "paint";
-    case GameSound::Tuning: return "tuning";
-    case GameSound::Dirt: return "dirt";
-    case GameSound::Wash: return "wash";
-    case GameSound::WheelBreak: return "wheel_break";
-    case GameSound::WheelRepair: return "wheel_repair";
-    case GameSound::Points: return "points";
-    case GameSound::Crash: return "crash";
-    case GameSound::FinishWin: return "finish_win";
-    case GameSound::FinishLose: return "finish_lose";
-    case GameSound::Coins: return "coins";
-    case GameSound::KeyFly: return "key_fly";
-    case GameSound::KeyBurst: return "key_burst";
-    case GameSound::ChestOpen: return "chest_open";
-    case GameSound::ShopTick: return "shop_tick";
-    case GameSound::SkinWon: return "skin_won";
-    case GameSound::GiftReady: return "gift_ready";
-    case GameSound::GiftOpen: return "gift_open";
-    case GameSound::AdReward: return "ad_reward";
+    case GameSound::Button:
+        return "button";
+    case GameSound::Paint:
+        return "paint";
+    case GameSound::Tuning:
+        return "tuning";
+    case GameSound::Dirt:
+        return "dirt";
+    case GameSound::Wash:
+        return "wash";
+    case GameSound::WheelBreak:
+        return "wheel_break";
+    case GameSound::WheelRepair:
+        return "wheel_repair";
+    case GameSound::Points:
+        return "points";
+    case GameSound::Crash:
+        return "crash";
+    case GameSound::FinishWin:
+        return "finish_win";
+    case GameSound::FinishLose:
+        return "finish_lose";
+    case GameSound::Coins:
+        return "coins";
+    case GameSound::KeyFly:
+        return "key_fly";
+    case GameSound::KeyBurst:
+        return "key_burst";
+    case GameSound::ChestOpen:
+        return "chest_open";
+    case GameSound::ShopTick:
+        return "shop_tick";
+    case GameSound::SkinWon:
+        return "skin_won";
+    case GameSound::GiftReady:
+        return "gift_ready";
+    case GameSound::GiftOpen:
+        return "gift_open";
+    case GameSound::AdReward:
+        return "ad_reward";
     }
     return "button";
 }
@@ -61,7 +81,8 @@ SoundService::SoundService(std::shared_ptr<GameSettingsModel> settings) : _setti
 SoundService::~SoundService() {
     _settings->SettingsUpdatedEvent -= _settingsChanged;
     // The event system goes before the engine and the objects that own this service.
-    if (vanta::ui::EventSystem* events = vanta::ui::EventSystem::Current(); events && events == _clicksSource) {
+    if (vanta::ui::EventSystem* events = vanta::ui::EventSystem::Current();
+        events && events == _clicksSource) {
         events->ControlClicked -= _clicks;
     }
 }

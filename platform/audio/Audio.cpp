@@ -13,15 +13,22 @@ Audio* current = nullptr;
 constexpr std::int64_t MaxBlockSamples = Audio::SampleRate / 4;
 } // namespace
 
-Audio::Audio() : _previous(current) { current = this; }
+Audio::Audio() : _previous(current) {
+    current = this;
+}
 
-Audio::~Audio() { current = _previous; }
+Audio::~Audio() {
+    current = _previous;
+}
 
-Audio* Audio::Current() { return current; }
+Audio* Audio::Current() {
+    return current;
+}
 
 std::int64_t Audio::SampleAt(TimeSpan clock) {
     // Exact in 128 bits: ticks times the rate overflows 64 bits after a few days of clock.
-    return static_cast<std::int64_t>(static_cast<__int128>(clock.Ticks()) * SampleRate / TimeSpan::TicksPerSecond);
+    return static_cast<std::int64_t>(static_cast<__int128>(clock.Ticks()) * SampleRate /
+                                     TimeSpan::TicksPerSecond);
 }
 
 void Audio::AddOutput(IAudioOutput& output) {
@@ -31,7 +38,9 @@ void Audio::AddOutput(IAudioOutput& output) {
     _outputs.push_back(&output);
 }
 
-void Audio::RemoveOutput(IAudioOutput& output) { std::erase(_outputs, &output); }
+void Audio::RemoveOutput(IAudioOutput& output) {
+    std::erase(_outputs, &output);
+}
 
 void Audio::Advance(TimeSpan clock) {
     _clock = clock;

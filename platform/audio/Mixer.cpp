@@ -74,7 +74,9 @@ void Mixer::Stop(VoiceId voice, double fadeSeconds) {
     }
 }
 
-bool Mixer::IsPlaying(VoiceId voice) const { return Find(voice) != nullptr; }
+bool Mixer::IsPlaying(VoiceId voice) const {
+    return Find(voice) != nullptr;
+}
 
 void Mixer::SetEnabled(Channel channel, bool enabled) {
     State(channel).Enabled = enabled;
@@ -83,13 +85,16 @@ void Mixer::SetEnabled(Channel channel, bool enabled) {
         if (!enabled) {
             std::erase_if(_voices, [](const Voice& v) { return v.On == Channel::Effects && !v.Loop; });
         }
-    } else if (std::none_of(_voices.begin(), _voices.end(), [](const Voice& v) { return v.On == Channel::Music; })) {
+    } else if (std::none_of(_voices.begin(), _voices.end(),
+                            [](const Voice& v) { return v.On == Channel::Music; })) {
         // Nothing to fade: music that starts later starts at the switch's level.
         State(channel).Gain = enabled ? 1.0f : 0.0f;
     }
 }
 
-bool Mixer::Enabled(Channel channel) const { return State(channel).Enabled; }
+bool Mixer::Enabled(Channel channel) const {
+    return State(channel).Enabled;
+}
 
 bool Mixer::MixVoice(Voice& voice, std::span<float> into) {
     const std::vector<std::int16_t>& samples = voice.Clip->Samples;
@@ -105,7 +110,8 @@ bool Mixer::MixVoice(Voice& voice, std::span<float> into) {
             voice.Position %= end;
         }
         const std::uint64_t index = voice.Position >> 32;
-        const float fraction = static_cast<float>(voice.Position & 0xffffffffu) * static_cast<float>(1.0 / FixedOne);
+        const float fraction =
+            static_cast<float>(voice.Position & 0xffffffffu) * static_cast<float>(1.0 / FixedOne);
         const float a = samples[index];
         const float b = index + 1 < size ? samples[index + 1] : (voice.Loop ? samples[0] : 0.0f);
         float gain = voice.Volume * (music ? _channelGain[i] : channelGain);

@@ -16,7 +16,9 @@ constexpr std::uint32_t HeaderBytes = 44;
 std::uint32_t Le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t Le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 void PutLe32(unsigned char* p, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -38,8 +40,10 @@ SoundClip ReadWav(const std::filesystem::path& path) {
     if (!file) {
         throw IOError("Cannot read " + path.string() + ".");
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         Bad(path, "no RIFF WAVE header");
     }
     int channels = 0;
@@ -62,7 +66,8 @@ SoundClip ReadWav(const std::filesystem::path& path) {
             channels = Le16(chunk + 10);
             rate = static_cast<int>(Le32(chunk + 12));
             if (channels < 1 || channels > 2 || rate < 1000 || rate > 192000) {
-                Bad(path, "it has " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz");
+                Bad(path,
+                    "it has " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz");
             }
             format = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -12,12 +12,20 @@ NoHaptics none;
 IHaptics* current = &none;
 } // namespace
 
-IHaptics& Haptics::Current() { return *current; }
+IHaptics& Haptics::Current() {
+    return *current;
+}
 
-void Haptics::SetCurrent(IHaptics* haptics) { current = haptics ? haptics : &none; }
+void Haptics::SetCurrent(IHaptics* haptics) {
+    current = haptics ? haptics : &none;
+}
 
-ScopedHaptics::ScopedHaptics(IHaptics& haptics) : _previous(Haptics::Current()) { Haptics::SetCurrent(&haptics); }
+ScopedHaptics::ScopedHaptics(IHaptics& haptics) : _previous(Haptics::Current()) {
+    Haptics::SetCurrent(&haptics);
+}
 
-ScopedHaptics::~ScopedHaptics() { Haptics::SetCurrent(&_previous); }
+ScopedHaptics::~ScopedHaptics() {
+    Haptics::SetCurrent(&_previous);
+}
 
 } // namespace vanta::haptics

@@ -102,7 +102,9 @@ EventSystem::~EventSystem() {
     }
 }
 
-EventSystem* EventSystem::Current() { return current; }
+EventSystem* EventSystem::Current() {
+    return current;
+}
 
 Graphic* EventSystem::Raycast(Vector2 screenPosition) const {
     return RaycastAt(_engine, screenPosition);

@@ -50,8 +50,9 @@ protected:
     // A headless autoplay of the first level's start, race and finish, its sound in name.wav.
     std::vector<std::int16_t> Autoplay(const std::string& name, bool sound, bool music, double seconds,
                                        const std::string& more = "") {
-        const Outcome outcome = Run("--headless --autoplay --seconds " + std::to_string(seconds) + " --data-dir '" +
-                                    DataWith(name, sound, music) + "' --audio-out '" + Wav(name) + "' " + more);
+        const Outcome outcome =
+            Run("--headless --autoplay --seconds " + std::to_string(seconds) + " --data-dir '" +
+                DataWith(name, sound, music) + "' --audio-out '" + Wav(name) + "' " + more);
         EXPECT_EQ(outcome.ExitCode, 0) << outcome.Err;
         return vanta::audio::ReadWav(Wav(name)).Samples;
     }
@@ -98,8 +99,8 @@ TEST_F(SoundBinaryTest, ASwitchTurnedOffMidRunSilencesFromThatFrameAndStaysOffAt
     const std::string data = DataWith("mid", false, true);
     std::ofstream(_dir.Path() / "script.txt") << "wait 2\npress OpenSettings\nwait 1\n"
                                                  "press UI/Settings/Panel/Music/Switch\nwait 2\nquit\n";
-    const Outcome outcome = Run("--headless --data-dir '" + data + "' --audio-out '" + Wav("mid") + "' --script '" +
-                                (_dir.Path() / "script.txt").string() + "'");
+    const Outcome outcome = Run("--headless --data-dir '" + data + "' --audio-out '" + Wav("mid") +
+                                "' --script '" + (_dir.Path() / "script.txt").string() + "'");
     ASSERT_EQ(outcome.ExitCode, 0) << outcome.Err;
     const auto samples = vanta::audio::ReadWav(Wav("mid")).Samples;
     // The press comes a little after 3 s of the clock; the fade takes at most 0.2 s.
@@ -109,7 +110,8 @@ TEST_F(SoundBinaryTest, ASwitchTurnedOffMidRunSilencesFromThatFrameAndStaysOffAt
     EXPECT_TRUE(std::all_of(samples.begin() + static_cast<long>(quiet), samples.end(),
                             [](std::int16_t s) { return s == 0; }));
 
-    const Outcome next = Run("--headless --seconds 2 --data-dir '" + data + "' --audio-out '" + Wav("next") + "'");
+    const Outcome next =
+        Run("--headless --seconds 2 --data-dir '" + data + "' --audio-out '" + Wav("next") + "'");
     ASSERT_EQ(next.ExitCode, 0) << next.Err;
     const auto again = vanta::audio::ReadWav(Wav("next")).Samples;
     EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](std::int16_t s) { return s == 0; }));
@@ -120,15 +122,15 @@ TEST_F(SoundBinaryTest, TheSameRunGivesTheSameBytesAndItsReplayTheRecordedSound)
     Autoplay("first", true, true, 10, "--record '" + record + "'");
     Autoplay("second", true, true, 10);
     EXPECT_EQ(Bytes("first"), Bytes("second"));
-    const Outcome replay = Run("--replay '" + record + "' --data-dir '" + (_dir.Path() / "replayed").string() +
-                               "' --audio-out '" + Wav("replay") + "'");
+    const Outcome replay = Run("--replay '" + record + "' --data-dir '" +
+                               (_dir.Path() / "replayed").string() + "' --audio-out '" + Wav("replay") + "'");
     ASSERT_EQ(replay.ExitCode, 0) << replay.Err;
     EXPECT_EQ(Bytes("replay"), Bytes("first"));
 }
 
 TEST_F(SoundBinaryTest, AWindowWhoseDeviceCannotOpenPlaysOnSilentWithOneLine) {
-    const Outcome outcome = Run("--seconds 3 --data-dir '" + DataWith("window", true, true) + "' --audio-out '" +
-                                    Wav("window") + "'",
+    const Outcome outcome = Run("--seconds 3 --data-dir '" + DataWith("window", true, true) +
+                                    "' --audio-out '" + Wav("window") + "'",
                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=nosuchdriver");
     ASSERT_EQ(outcome.ExitCode, 0) << outcome.Err;
     const std::regex line(R"(\[Log\] No sound: [^\n]*; the game plays on silent\.)");

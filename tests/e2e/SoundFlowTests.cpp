@@ -2,7 +2,7 @@
 // run writes of its mix.
 #include "GameFixture.h"
 
-#include "app/Autopilot.h"
+#include "app/drivers/Autopilot.h"
 #include "game/race/CollectableItem.h"
 #include "game/race/ItemsCollector.h"
 #include "platform/audio/Audio.h"
@@ -43,7 +43,9 @@ protected:
             Taken.push_back({Now() - _joined, item.UpgradeType() == UpgradeType::Crash});
         };
     }
-    std::vector<std::int16_t> Recorded() { return vanta::audio::ReadWav(_scratch.Path() / "run.wav").Samples; }
+    std::vector<std::int16_t> Recorded() {
+        return vanta::audio::ReadWav(_scratch.Path() / "run.wav").Samples;
+    }
     void DoubleTap() {
         TapAt(Now() + 1);
         TapAt(Now() + 0.1f);

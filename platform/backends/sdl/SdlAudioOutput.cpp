@@ -18,7 +18,9 @@ namespace {
 constexpr int LeadMilliseconds = 50;
 constexpr int MaxQueuedMilliseconds = 150;
 
-void SaySilent(const std::string& why) { ConsoleLog::Log("No sound: " + why + "; the game plays on silent."); }
+void SaySilent(const std::string& why) {
+    ConsoleLog::Log("No sound: " + why + "; the game plays on silent.");
+}
 
 // The sound libraries under SDL (ALSA's among them) write their own complaints to standard error
 // while SDL tries its drivers; the game says what came of it in one line of its own.

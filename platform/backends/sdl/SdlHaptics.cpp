@@ -28,7 +28,8 @@ void SdlHaptics::OpenFirst() {
         }
         for (int index = 0; index < sdl.NumHaptics() && !_device; ++index) {
             SDL_Haptic* device = sdl.HapticOpen(index);
-            if (device && sdl.HapticRumbleSupported(device) == SDL_TRUE && sdl.HapticRumbleInit(device) == 0) {
+            if (device && sdl.HapticRumbleSupported(device) == SDL_TRUE &&
+                sdl.HapticRumbleInit(device) == 0) {
                 _device = device;
             } else if (device) {
                 sdl.HapticClose(device);
@@ -47,7 +48,8 @@ void SdlHaptics::Rumble(float strength, TimeSpan length) {
         OpenFirst();
     }
     if (_device) {
-        const auto milliseconds = static_cast<Uint32>(std::max<std::int64_t>(0, length.Ticks() / TimeSpan::TicksPerMillisecond));
+        const auto milliseconds =
+            static_cast<Uint32>(std::max<std::int64_t>(0, length.Ticks() / TimeSpan::TicksPerMillisecond));
         Sdl().HapticRumblePlay(_device, std::clamp(strength, 0.0f, 1.0f), milliseconds);
     }
 }

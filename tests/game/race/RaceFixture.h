@@ -9,6 +9,7 @@
 #include "game/race/RaceComponents.h"
 #include "game/services/ApplicationUpdatedService.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "game/ui/ColliderHelper.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
@@ -20,7 +21,6 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
-#include "game/services/SoundService.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

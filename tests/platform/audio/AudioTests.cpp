@@ -139,7 +139,8 @@ TEST(AudioTest, AnOutputThatFailsIsLoggedOnceAndDropped) {
         void Write(std::span<const std::int16_t>) override { throw std::runtime_error("disk full"); }
     } failing;
     std::vector<std::string> logged;
-    vanta::testing::LogCapture capture{[&](const std::string& message, vanta::LogType) { logged.push_back(message); }};
+    vanta::testing::LogCapture capture{
+        [&](const std::string& message, vanta::LogType) { logged.push_back(message); }};
     Audio audio;
     Collect good;
     audio.AddOutput(failing);
