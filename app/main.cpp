@@ -173,10 +173,12 @@ void OpenFronts(Fronts& fronts, CommandLine& line, const std::optional<std::vect
     }
 }
 
-// Ctrl-C and a termination request end the run at the end of the frame.
+// Ctrl-C, a termination request and a closed terminal end the run at the end of the frame, as
+// closing the window does.
 vanta::FrameHook QuitOnSignal(vanta::Engine& engine) {
-    std::signal(SIGINT, [](int) { interrupted = 1; });
-    std::signal(SIGTERM, [](int) { interrupted = 1; });
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::signal(signal, [](int) { interrupted = 1; });
+    }
     return engine.AddFrameHook(vanta::FrameStage::Render, [&engine] {
         if (interrupted) {
             engine.RequestQuit();

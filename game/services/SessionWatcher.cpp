@@ -27,7 +27,11 @@ SessionWatcher::SessionWatcher(PrevSessionEnd sendPrevSessionEnd, NewSessionStar
     }
     _lastVisit = vanta::DateTime::UtcNow();
     if (vanta::Prefs::HasKey(LastPausedKey)) {
-        if (const auto lastPaused = StoredValues::ReadTime(LastPausedKey)) {
+        // A pause from before the last session began belongs to the session before it (a long
+        // pause and a resume start a new one): that session ended without a pause of its own.
+        const auto lastPaused = StoredValues::ReadTime(LastPausedKey);
+        const auto sessionStart = StoredValues::PeekTime(LastVisitStartedKey);
+        if (lastPaused && !(sessionStart && *lastPaused < *sessionStart)) {
             _lastVisit = *lastPaused;
         }
         vanta::Prefs::DeleteKey(LastPausedKey);

@@ -39,15 +39,16 @@ StatService::StatService(const std::shared_ptr<ApplicationUpdatedService>& appli
             [this](analyticssystem::IAnalyticsEvent& event) { AddCommonParameters(event); }},
         vexilService->Vexil, globalToken, std::move(senderOptions));
 
-    // A stored value that is not a time is kept aside and counts as none: the device registers again.
-    const std::optional<vanta::DateTime> storedRegDate = StoredValues::ReadTime(RegDateKey);
-    const bool firstStart = !storedRegDate;
+    // Only a first start finds no date: one that cannot be read was written by a start that
+    // registered, so the server knows the device. It is kept aside and left in place, and the
+    // events carry no date rather than an invented one until the store holds a readable one.
+    const bool firstStart = !vanta::Prefs::HasKey(RegDateKey);
     if (firstStart) {
         _regDate = vanta::DateTime::UtcNow();
-        StoredValues::WriteTime(RegDateKey, _regDate);
+        StoredValues::WriteTime(RegDateKey, *_regDate);
         vanta::Prefs::Save();
     } else {
-        _regDate = *storedRegDate;
+        _regDate = StoredValues::ReadTime(RegDateKey);
     }
 
     _sessionWatcher = std::make_shared<SessionWatcher>(
@@ -90,7 +91,9 @@ void StatService::AddCommonParameters(analyticssystem::IAnalyticsEvent& event) c
     validated->AddStringParameter("payer", "0", Rules::StringPostfixTypeLimit::Pd8);
     validated->AddMoneyParameter("cash_paid", analyticssystem::Decimal(0),
                                  AnalyticsConstants::MoneyPrecisions::CountSymbolsAfterDot_1);
-    validated->SetRegDate(_regDate);
+    if (_regDate) {
+        validated->SetRegDate(*_regDate);
+    }
     validated->SetVisits(CurrentSessionId());
     validated->AddStringParameter("last_played_level_name", std::to_string(LastPlayedLevelId),
                                   Rules::StringPostfixTypeLimit::Pd16);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The game's statistics: registration at the first start, the end of the previous session and the
@@ -35,8 +36,8 @@ public:
     StatService(const StatService&) = delete;
     StatService& operator=(const StatService&) = delete;
 
-    // The first start on this device.
-    vanta::DateTime RegDate() const { return _regDate; }
+    // The first start on this device; unknown while the stored date cannot be read.
+    std::optional<vanta::DateTime> RegDate() const { return _regDate; }
     // Reported with every event; nothing in the game sets it yet.
     std::int32_t LastPlayedLevelId = 0;
 
@@ -59,7 +60,7 @@ private:
 
     vanta::Handle<FPSCounterService> _fpsCounterService;
     std::unique_ptr<StatsEventSender> _eventsSender;
-    vanta::DateTime _regDate;
+    std::optional<vanta::DateTime> _regDate;
     std::shared_ptr<SessionWatcher> _sessionWatcher;
     // The session a session event is about; read while the watcher is still being built.
     int _reportedSessionId = 0;

@@ -35,14 +35,8 @@ std::optional<std::int64_t> ParseSeconds(const std::string& text) {
     return seconds;
 }
 
-} // namespace
-
-std::optional<vanta::DateTime> StoredValues::ReadTime(const std::string& key) {
-    const std::optional<vanta::StoredValue> stored = vanta::Prefs::Get(key);
-    if (!stored) {
-        return std::nullopt;
-    }
-    if (const auto* text = std::get_if<std::string>(&*stored)) {
+std::optional<vanta::DateTime> ParseTime(const vanta::StoredValue& stored) {
+    if (const auto* text = std::get_if<std::string>(&stored)) {
         if (const auto seconds = ParseSeconds(*text)) {
             try {
                 return DateTimeExtensions::FromUnixTimestamp(*seconds);
@@ -50,8 +44,26 @@ std::optional<vanta::DateTime> StoredValues::ReadTime(const std::string& key) {
             }
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<vanta::DateTime> StoredValues::ReadTime(const std::string& key) {
+    const std::optional<vanta::StoredValue> stored = vanta::Prefs::Get(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    if (const auto time = ParseTime(*stored)) {
+        return time;
+    }
     KeepAside(key, *stored, "a time in Unix seconds");
     return std::nullopt;
+}
+
+std::optional<vanta::DateTime> StoredValues::PeekTime(const std::string& key) {
+    const std::optional<vanta::StoredValue> stored = vanta::Prefs::Get(key);
+    return stored ? ParseTime(*stored) : std::nullopt;
 }
 
 void StoredValues::WriteTime(const std::string& key, const vanta::DateTime& time) {

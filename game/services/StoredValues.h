@@ -15,6 +15,8 @@ public:
 
     // Decimal Unix seconds (UTC) as text; nothing when absent or unreadable.
     static std::optional<vanta::DateTime> ReadTime(const std::string& key);
+    // The same reading with nothing kept aside or logged: for a look that is not the value's use.
+    static std::optional<vanta::DateTime> PeekTime(const std::string& key);
     static void WriteTime(const std::string& key, const vanta::DateTime& time);
     // An integer value from minimum to maximum; nothing when absent or unreadable.
     static std::optional<std::int64_t> ReadInt(const std::string& key, std::int64_t minimum,

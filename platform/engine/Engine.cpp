@@ -152,6 +152,7 @@ void Engine::Run(std::optional<TimeSpan> limit) {
     while (!_quitRequested && (!limit || _engineTime < *limit)) {
         Frame();
     }
+    EndRun();
 }
 
 void Engine::Pace() {

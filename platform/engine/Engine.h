@@ -75,8 +75,12 @@ public:
     // Runs one frame.
     void Frame();
     void RunFrames(int count);
-    // Runs frames until Quit is asked for or, with a limit, engine time reaches it.
+    // Runs frames until Quit is asked for or, with a limit, engine time reaches it, then ends
+    // the run as EndRun does.
     void Run(std::optional<TimeSpan> limit = std::nullopt);
+    // A run's end pauses the application, as a phone pauses a game before it ends it, so that
+    // what is kept at a pause is kept at every way out; already paused, it changes nothing.
+    void EndRun() { Pause(true); }
     void RequestQuit() { _quitRequested = true; }
     // The scene whose load completes at the start of the next frame.
     const std::optional<std::string>& PendingScene() const { return _pendingScene; }

@@ -20,6 +20,11 @@ void PlatformHost::Run(std::optional<TimeSpan> limit) {
         _engine.Run(limit);
     } catch (...) {
         CrashHandler::WriteErrorReport(std::current_exception());
+        // The game ends here too; its report is written, so whatever this fails of only goes.
+        try {
+            _engine.EndRun();
+        } catch (...) {
+        }
         throw;
     }
 }

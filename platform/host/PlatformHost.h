@@ -25,7 +25,8 @@ public:
 
     vanta::Engine& Engine() { return _engine; }
     // Runs the frame loop. An error that escapes it is written as a crash report, when a crash
-    // handler is installed, while the game's state is still there; then it goes on to the caller.
+    // handler is installed, while the game's state is still there; then the run ends as any
+    // other (Engine::EndRun) and the error goes on to the caller.
     void Run(std::optional<TimeSpan> limit = std::nullopt);
     ui::EventSystem& Events() { return _events; }
     PhysicsWorld& Physics() { return _physics; }

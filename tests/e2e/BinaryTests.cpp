@@ -1,6 +1,7 @@
 // The built game run headless, as a player would drive it through a script or the autopilot;
 // checked through its console log and what it stored.
 #include "platform/store/KeyValueStore.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/RunGame.h"
 
 #include <nlohmann/json.hpp>
@@ -11,12 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -67,6 +70,30 @@ protected:
 private:
     std::filesystem::path _dir;
 };
+
+// Ctrl-C, a termination request and a closed terminal end the game as a pause does: the session's
+// end is stored, so the next start reports its true length rather than the time until then.
+TEST_F(GameFlowTest, EachSignalThatEndsTheGameStoresTheEndOfTheSession) {
+    std::ofstream(Script()) << "wait 100000\n";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(Data());
+        carvellatest::GameProcess game({"--headless", "--data-dir", Data(), "--script", Script().string()},
+                                       Script().parent_path());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (game.Err().find("inject to scene Scenelets") == std::string::npos &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(game.Signal(signal));
+        ASSERT_EQ(game.WaitFor(std::chrono::seconds(30)), 0) << game.Err();
+        const auto prefs = Prefs();
+        ASSERT_TRUE(prefs.contains("LastPaused")) << prefs.dump();
+        EXPECT_GT(std::stoll(prefs.at("LastPaused").get<std::string>()),
+                  std::stoll(prefs.at("LastVisitStarted").get<std::string>()));
+    }
+}
 
 // Start with a double tap in the middle of the screen; the race starts 0.9 s later.
 constexpr const char* DoubleTap = "wait 1\ntap 540 860\nwait 0.1\ntap 540 860\nwait 1.5\n";

@@ -83,6 +83,8 @@ public:
         Wait();
         return true;
     }
+    // Sends a signal; true when it was still running.
+    bool Signal(int signal) { return !HasEnded() && ::kill(_pid, signal) == 0; }
     // Waits at most `limit` for it to end by itself, then kills it; its exit code, or -1 when it
     // did not end by itself.
     int WaitFor(std::chrono::milliseconds limit) {

@@ -244,7 +244,8 @@ TEST_F(ScriptDriverTest, PauseAndResumeReachTheApplication) {
     Play("pause\nwait 0.5\nresume\n");
     vanta::Application::Paused() -= paused;
     vanta::Application::Resumed() -= resumed;
-    EXPECT_THAT(seen, ElementsAre("paused@2", "resumed@33"));
+    // The script's end ends the run, and the end of a run is a pause too.
+    EXPECT_THAT(seen, ElementsAre("paused@2", "resumed@33", "paused@33"));
 }
 
 } // namespace

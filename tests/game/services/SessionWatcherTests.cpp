@@ -105,6 +105,37 @@ TEST_F(SessionWatcherTest, AStartAfterEndingWhilePausedReportsThePauseAsTheLastV
     EXPECT_FALSE(Store->HasKey(SessionWatcher::LastPausedKey));
 }
 
+// A long pause and a resume begin a new session, and the stored pause stays behind; a game
+// ended after that without another pause reports the time up to the next start, as the end of
+// any session without a pause does.
+TEST_F(SessionWatcherTest, APauseFromBeforeTheSessionBeganIsNotItsEnd) {
+    auto first = StartWatcher();
+    After(30);
+    first->Pause();
+    After(91);
+    first->Resume(); // session 2 begins at 121
+    first.reset();
+    After(79);
+    Reports.clear();
+    auto watcher = StartWatcher();
+    EXPECT_THAT(Reports, ::testing::ElementsAre("end 2 at " + At(200) + " lasted 79",
+                                                "start 3 last visit " + At(200)));
+    EXPECT_FALSE(Store->HasKey(SessionWatcher::LastPausedKey));
+}
+
+// Even a pause that a clock set back puts after the next start.
+TEST_F(SessionWatcherTest, ANewVersionDropsTheStoredPause) {
+    StartWatcher()->Pause();
+    Clock.Set(Start - TimeSpan::FromHours(1));
+    vanta::Application::SetInfo({"Carvella", "1.1"});
+    Reports.clear();
+    auto watcher = StartWatcher();
+    vanta::Application::SetInfo({"Carvella", "1.0"});
+    EXPECT_THAT(Reports, ::testing::ElementsAre("end 0 at " + At(-3600) + " lasted 0",
+                                                "start 1 last visit " + At(-3600)));
+    EXPECT_FALSE(Store->HasKey(SessionWatcher::LastPausedKey));
+}
+
 TEST_F(SessionWatcherTest, ANewVersionCountsSessionsAfresh) {
     StartWatcher();
     StartWatcher();

@@ -4,11 +4,15 @@
 #include "game/services/StatService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "sdk/analytics/AnalyticsExceptions.h"
+#include "sdk/analytics/AnalyticsValidationRules.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
+using korvane::tessel::analyticssystem::ValidatedAnalyticsEvent;
+using Rules = ValidatedAnalyticsEvent::Rules;
 using ::testing::ElementsAre;
 
 // The statistics service as the composition root starts it, over scripted connections.
@@ -74,13 +78,45 @@ TEST_F(StatServiceTest, ALaterStartKeepsTheRegistrationDateAndDoesNotRegisterAga
     }
 }
 
-TEST_F(StatServiceTest, AnUnreadableRegistrationDateIsKeptAsideAndTheDeviceRegistersAgain) {
+// The server knows a device whose date was written once: it is not registered again with a new
+// date, and no event carries an invented one.
+TEST_F(StatServiceTest, AnUnreadableRegistrationDateIsKeptAsideAndNoEventRegistersOrCarriesADate) {
+    Start();
     Store->SetString(StatService::RegDateKey, "yesterday");
-    auto service = Start();
-    EXPECT_THAT(Types(), ElementsAre("session_end", "session_start", "registration"));
-    EXPECT_EQ(Store->GetString(StatService::RegDateKey), "1767268800");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Stats->Requests.clear();
+        auto service = Start();
+        EXPECT_THAT(Types(), ElementsAre("session_end", "session_start"));
+        for (const auto& event : Events()) {
+            EXPECT_FALSE(event.contains("regdate")) << event.dump();
+        }
+        EXPECT_FALSE(service->RegDate());
+    }
+    EXPECT_EQ(Store->GetString(StatService::RegDateKey), "yesterday");
     EXPECT_EQ(Store->GetString(std::string(StatService::RegDateKey) + ".damaged"), "yesterday");
-    EXPECT_EQ(LoggedStartingWith("Warning: The stored RegDateKey \"yesterday\" is not a time").size(), 1u);
+    EXPECT_FALSE(Store->HasKey(std::string(StatService::RegDateKey) + ".damaged.2"));
+    EXPECT_EQ(LoggedStartingWith("Warning: The stored RegDateKey \"yesterday\" is not a time").size(), 2u);
+}
+
+// The guard around the session events' parameters: an event that fails a rule of validation
+// (here one the game adds to the SDK's) is not sent.
+TEST_F(StatServiceTest, ASessionEventWhoseParametersFailValidationIsDroppedAndLoggedAsAnError) {
+    auto service = Start();
+    Stats->Requests.clear();
+    const auto rule = Rules::OnValidate +=
+        [](ValidatedAnalyticsEvent& event, const std::string& key, const auto&, const std::string&) {
+            if (key == "session_id") {
+                throw korvane::tessel::analyticssystem::AnalyticsEventValidationException("no " +
+                                                                                          event.EventType());
+            }
+        };
+    service->SendSessionStart(3, vanta::DateTime::UtcNow());
+    service->SendSessionEnd(2, vanta::DateTime::UtcNow(), 5);
+    Rules::OnValidate -= rule;
+    EXPECT_TRUE(Types().empty());
+    EXPECT_THAT(LoggedStartingWith("Error: "),
+                ElementsAre("Error: no session_start", "Error: no session_end"));
 }
 
 TEST_F(StatServiceTest, ALongPauseStartsANewSessionThroughTheApplicationEvents) {
@@ -121,7 +157,18 @@ TEST_F(StatServiceTest, LevelProgressionCarriesTheSessionAndTheReason) {
     EXPECT_EQ(event.at("weight/ui16"), 7);
     EXPECT_EQ(event.at("travel_time/ui32"), 33);
     EXPECT_EQ(event.at("session_id/ui64"), 1);
+    EXPECT_EQ(event.at("last_visit/datetime"), "1767268800");
     EXPECT_EQ(LoggedStartingWith("Log: won playingLevelId: 2 name GameLevel_3").size(), 1u);
+
+    // After a long pause the last visit is that pause, not the start.
+    RunFor(20);
+    Pause();
+    RunFor(91);
+    Resume();
+    Stats->Requests.clear();
+    service->SendUserProgression(2, "GameLevel_3", StatService::UserProgressionReason::lost, 4, 7, 33);
+    EXPECT_EQ(Events()[0].at("last_visit/datetime"), "1767268820");
+    EXPECT_EQ(Events()[0].at("session_id/ui64"), 2);
 }
 
 } // namespace

@@ -182,6 +182,48 @@ TEST_F(EngineTest, FocusChangesReachComponentsAsPauseAndResume) {
     EXPECT_EQ(resumed, 1);
 }
 
+// The time limit or a quit (a closed window, a signal's flag, a script's end) ends the run as a
+// pause; a run that ends paused is not paused again.
+TEST_F(EngineTest, EveryEndOfARunPausesTheApplicationOnce) {
+    Load("Empty");
+    engine->Find("Root")->AddComponent<Recorder>();
+    int paused = 0;
+    auto p = Application::Paused() += [&] { ++paused; };
+    const auto second = [&] { return engine->EngineTimeSpan() + TimeSpan::FromSeconds(1); };
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+        bool PausedByTheEnd;
+    } cases[] = {
+        {"time limit", [&] { engine->Run(second()); }, true},
+        {"ended paused",
+         [&] {
+             Front.LoseFocus();
+             engine->Run(second());
+         },
+         false},
+        {"quit",
+         [&] {
+             MainThread::Queue().Post([&] { engine->RequestQuit(); });
+             engine->Run();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Front.RegainFocus();
+        engine->Frame();
+        paused = 0;
+        const std::size_t mark = Journal().size();
+        c.Run();
+        const auto journal = Since(mark);
+        EXPECT_EQ(paused, 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "Root.Pause"), 1);
+        EXPECT_EQ(journal.back() == "Root.Pause", c.PausedByTheEnd);
+    }
+    Application::Paused() -= p;
+}
+
 TEST_F(EngineTest, ALoadAskedForWhileAnnouncingALoadHappensNextFrame) {
     std::vector<std::string> loaded;
     SceneManager::SceneLoaded() += [&](Scene& scene, LoadSceneMode) {
