@@ -232,7 +232,7 @@ void BM_Frame(benchmark::State& state, const std::string& caseName) {
 int RunFrames(int frames, const std::string& caseName) {
     vanta::ConsoleLog::SetOutput(nullptr);
     const auto echo = vanta::ConsoleLog::LogMessageReceived() +=
-        [](const std::string& message, const std::string&, vanta::LogType) {
+        [](const std::string& message, const vanta::StackTrace&, vanta::LogType) {
             if (message.starts_with("Possible:")) {
                 std::cout << message << '\n';
             }

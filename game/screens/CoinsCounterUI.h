@@ -1,5 +1,6 @@
 #pragma once
 // The coin balance; a change counts the shown number to the new balance.
+#include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
 #include "game/ui/BaseUI.h"
 #include "platform/core/Event.h"
@@ -15,7 +16,7 @@
 class SoundService;
 class CoinsModel;
 
-class CoinsCounterUI : public BaseUI, public IInjected {
+class CoinsCounterUI : public BaseUI, public AddToDIContainerAttribute<false>, public IInjected {
 public:
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;

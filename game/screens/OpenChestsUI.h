@@ -2,6 +2,7 @@
 // Spends keys on nine generated chests, revealed in the order they were generated whichever
 // tile is pressed; extra keys for watching an advertisement, a few times per opening. "Next"
 // closes it once the keys are spent or every chest is open.
+#include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
 #include "game/meta/ChestsModel.h"
 #include "game/screens/ChestInChestsUI.h"
@@ -27,7 +28,7 @@ class SoundService;
 class IDIService;
 class RemoteConfigsService;
 
-class OpenChestsUI : public BaseUI, public IInjected {
+class OpenChestsUI : public BaseUI, public AddToDIContainerAttribute<false>, public IInjected {
 public:
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;

@@ -2,6 +2,7 @@
 // Every configured skin as a tile: owned skins can be chosen, and coins buy a random skin not
 // owned yet at a price that rises with each purchase. A purchase runs a highlight over the
 // tiles not owned before it settles on the skin won.
+#include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
 #include "game/screens/SkinsShopElementUI.h"
 #include "game/ui/BaseUI.h"
@@ -23,7 +24,7 @@ class IDIService;
 class RemoteConfigsService;
 class SkinsModel;
 
-class SkinsShopUI : public BaseUI, public IInjected {
+class SkinsShopUI : public BaseUI, public AddToDIContainerAttribute<false>, public IInjected {
 public:
     // The pause between two highlight steps.
     static constexpr double HighlightStepSeconds = 0.16;

@@ -1,5 +1,6 @@
 #pragma once
 // The three key slots: a key gained flies into its slot and bursts, a key spent goes dark.
+#include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
 #include "game/ui/BaseUI.h"
 #include "platform/core/Event.h"
@@ -17,7 +18,7 @@
 class SoundService;
 class ChestsModel;
 
-class ThreeKeysTopUI : public BaseUI, public IInjected {
+class ThreeKeysTopUI : public BaseUI, public AddToDIContainerAttribute<false>, public IInjected {
 public:
     struct KeyUI {
         // The lit key; it is also the image that flies in.

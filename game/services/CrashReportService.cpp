@@ -46,7 +46,7 @@ CrashReportService::CrashReportService(std::shared_ptr<LevelModel> levelModel, O
         }
         // Only what the remote log is sent anyway: errors, warnings and exceptions.
         _logSubscription = vanta::ConsoleLog::LogMessageReceived() += [](const std::string& message,
-                                                                         const std::string&,
+                                                                         const vanta::StackTrace&,
                                                                          vanta::LogType type) {
             if (type == vanta::LogType::Error || type == vanta::LogType::Warning ||
                 type == vanta::LogType::Exception) {

@@ -3,6 +3,7 @@
 #include "game/services/StaticConfigs.h"
 #include "game/services/UserIdUtils.h"
 #include "platform/engine/Application.h"
+#include "platform/net/Endpoints.h"
 #include "sdk/http/VantaHttpConnection.h"
 #include "sdk/vexil/VexilConfig.h"
 #include "sdk/vexil/VexilConsts.h"
@@ -22,6 +23,7 @@ constexpr const char* NewLine = "\n";
 VexilService::VexilService(vexil::HttpManagerPtr httpSender)
     : _httpSender(httpSender ? std::move(httpSender) : std::make_shared<network::VantaHttpConnection>()) {
     auto config = MakeConfig();
+    _endpoint = config->VexilURI();
     auto backend = std::make_shared<vexil::VexilHttpBackend>(config, _httpSender);
     Vexil = std::make_shared<vexil::VexilManager>(config, backend);
 
@@ -31,7 +33,7 @@ VexilService::VexilService(vexil::HttpManagerPtr httpSender)
                        {LogTypeArgument, ""}};
 
     _logSubscription = vanta::ConsoleLog::LogMessageReceived() +=
-        [this](const std::string& condition, const std::string& trace, vanta::LogType type) {
+        [this](const std::string& condition, const vanta::StackTrace& trace, vanta::LogType type) {
             ApplicationOnlogMessageReceived(condition, trace, type);
         };
 }
@@ -46,8 +48,8 @@ VexilService::~VexilService() {
     vanta::ConsoleLog::LogMessageReceived() -= _logSubscription;
 }
 
-void VexilService::ApplicationOnlogMessageReceived(const std::string& condition, const std::string& trace,
-                                                   vanta::LogType type) {
+void VexilService::ApplicationOnlogMessageReceived(const std::string& condition,
+                                                   const vanta::StackTrace& trace, vanta::LogType type) {
     if (type != vanta::LogType::Error && type != vanta::LogType::Warning &&
         type != vanta::LogType::Exception) {
         return;
@@ -59,8 +61,12 @@ void VexilService::ApplicationOnlogMessageReceived(const std::string& condition,
     _forwarding = true;
     try {
         _additionalArgs.back().second = vanta::LogTypeName(type);
+        // Naming the frames reads the debug information once; an entry that can go nowhere
+        // (no endpoint set) fails at once without it.
+        const bool deliverable = !vanta::Endpoints::UnsetEndpointOf(_endpoint);
         // Not awaited: delivery failures stay with the remote log client.
-        vexil::VexilManagerExtensions::Send(*Vexil, Title(condition), condition + NewLine + trace,
+        vexil::VexilManagerExtensions::Send(*Vexil, Title(condition),
+                                            condition + NewLine + (deliverable ? trace.ToString() : ""),
                                             _additionalArgs);
     } catch (...) {
         // Whoever logged must never fail because its message could not be forwarded.

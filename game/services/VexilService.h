@@ -24,7 +24,7 @@ public:
     korvane::tessel::vexil::IVexilManagerPtr Vexil;
 
     // The handler of the engine's log messages: (text, stack trace, type).
-    void ApplicationOnlogMessageReceived(const std::string& condition, const std::string& trace,
+    void ApplicationOnlogMessageReceived(const std::string& condition, const vanta::StackTrace& trace,
                                          vanta::LogType type);
 
     // The remote-log configuration of the game; the crash reports use it with a long log cut
@@ -37,6 +37,7 @@ public:
 
 private:
     korvane::tessel::vexil::HttpManagerPtr _httpSender;
+    std::string _endpoint;
     // Sent with every entry, in this order; only "logtype" changes.
     std::vector<std::pair<std::string, std::string>> _additionalArgs;
     vanta::SubscriptionId _logSubscription = 0;

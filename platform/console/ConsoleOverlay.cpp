@@ -63,7 +63,7 @@ std::string CommonPrefix(const std::vector<std::string>& words) {
 
 ConsoleOverlay::ConsoleOverlay(DevConsole& console) : _console(console) {
     _log = ConsoleLog::LogMessageReceived() +=
-        [this](const std::string& message, const std::string&, LogType type) { Append(message, type); };
+        [this](const std::string& message, const StackTrace&, LogType type) { Append(message, type); };
 }
 
 ConsoleOverlay::~ConsoleOverlay() {

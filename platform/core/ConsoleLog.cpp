@@ -27,8 +27,8 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-Event<const std::string&, const std::string&, LogType>& ConsoleLog::LogMessageReceived() {
-    static Event<const std::string&, const std::string&, LogType> event;
+Event<const std::string&, const StackTrace&, LogType>& ConsoleLog::LogMessageReceived() {
+    static Event<const std::string&, const StackTrace&, LogType> event;
     return event;
 }
 
@@ -36,7 +36,7 @@ void ConsoleLog::SetOutput(std::ostream* stream) {
     output = stream;
 }
 
-void ConsoleLog::Write(LogType type, const std::string& message, const std::string& stackTrace) {
+void ConsoleLog::Write(LogType type, const std::string& message, const StackTrace& stackTrace) {
     if (output) {
         *output << '[' << LogTypeName(type) << "] " << message << '\n';
         output->flush();
@@ -44,27 +44,49 @@ void ConsoleLog::Write(LogType type, const std::string& message, const std::stri
     LogMessageReceived().Invoke(message, stackTrace, type);
 }
 
+namespace {
+
+// `skip` is the number of this file's frames above it, which the trace leaves out with its own.
+[[gnu::noinline]] void WriteWithStack(LogType type, const std::string& message, std::size_t skip) {
+    ConsoleLog::Write(type, message, type == LogType::Log ? StackTrace() : StackTrace::Capture(skip + 1));
+}
+
+// Where an error was made says more than where it is logged, which is often a guard far from it.
+[[gnu::noinline]] void WriteException(const std::exception& error, std::size_t skip) {
+    if (const auto* made = dynamic_cast<const Error*>(&error); made && !made->Trace().Empty()) {
+        ConsoleLog::Write(LogType::Exception, error.what(), made->Trace());
+        return;
+    }
+    WriteWithStack(LogType::Exception, error.what(), skip + 1);
+}
+
+} // namespace
+
+[[gnu::noinline]] void ConsoleLog::Write(LogType type, const std::string& message) {
+    WriteWithStack(type, message, 1);
+}
+
 void ConsoleLog::Log(const std::string& message) {
-    Write(LogType::Log, message);
+    Write(LogType::Log, message, StackTrace());
 }
-void ConsoleLog::LogWarning(const std::string& message) {
-    Write(LogType::Warning, message);
+[[gnu::noinline]] void ConsoleLog::LogWarning(const std::string& message) {
+    WriteWithStack(LogType::Warning, message, 1);
 }
-void ConsoleLog::LogError(const std::string& message) {
-    Write(LogType::Error, message);
-}
-
-void ConsoleLog::LogException(const std::exception& error) {
-    Write(LogType::Exception, error.what());
+[[gnu::noinline]] void ConsoleLog::LogError(const std::string& message) {
+    WriteWithStack(LogType::Error, message, 1);
 }
 
-void ConsoleLog::LogException(const std::exception_ptr& error) {
+[[gnu::noinline]] void ConsoleLog::LogException(const std::exception& error) {
+    WriteException(error, 1);
+}
+
+[[gnu::noinline]] void ConsoleLog::LogException(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        LogException(e);
+        WriteException(e, 1);
     } catch (...) {
-        Write(LogType::Exception, "unknown error");
+        WriteWithStack(LogType::Exception, "unknown error", 1);
     }
 }
 

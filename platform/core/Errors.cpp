@@ -1,12 +1,8 @@
 #include "Errors.h"
 
-#include <execinfo.h>
-
 namespace vanta {
 
-FatalError::FatalError(const std::string& message) : Error(message) {
-    const int count = backtrace(_frames.data(), static_cast<int>(_frames.size()));
-    _frameCount = count > 0 ? static_cast<std::size_t>(count) : 0;
-}
+// Out of line, so that the stack starts at the one frame it skips.
+Error::Error(const std::string& message) : std::runtime_error(message), _trace(StackTrace::Capture(1)) {}
 
 } // namespace vanta

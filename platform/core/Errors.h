@@ -1,9 +1,10 @@
 #pragma once
-// The error kinds every layer throws. Messages are kept exactly as the thrower gives them.
-#include <array>
+// The error kinds every layer throws. Messages are kept exactly as the thrower gives them, and
+// each error keeps the stack where it was made, which is where it was thrown.
+#include "StackTrace.h"
+
 #include <cstddef>
 #include <exception>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,8 +13,18 @@ namespace vanta {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message);
     std::string Message() const { return what(); }
+    // Where the error was made.
+    const StackTrace& Trace() const { return _trace; }
+
+protected:
+    // For the errors that are a flow's way to stop rather than a fault: no stack is kept.
+    struct WithoutTrace {};
+    Error(const std::string& message, WithoutTrace) : std::runtime_error(message) {}
+
+private:
+    StackTrace _trace;
 };
 
 class InvalidOperationError : public Error {
@@ -83,10 +94,11 @@ private:
     std::string _objectName;
 };
 
+// Cancellation is how a flow stops, thrown often and never forwarded: it keeps no stack.
 class OperationCanceledError : public Error {
 public:
     explicit OperationCanceledError(const std::string& message = "The operation was canceled.")
-        : Error(message) {}
+        : Error(message, WithoutTrace{}) {}
 };
 
 class TaskCanceledError : public OperationCanceledError {
@@ -120,17 +132,11 @@ public:
 // An error the game cannot go on after. The engine's guards log every other error that escapes
 // a component, a continuation or a completion and go on; this one they let through, so it ends
 // the frame loop and reaches whoever runs the engine, which writes the crash report.
+// Its crash report shows the stack where it was made: by the time the frame loop's owner
+// catches it, the frames that led to it are gone.
 class FatalError : public Error {
 public:
-    static constexpr std::size_t MaxFrames = 64;
-    explicit FatalError(const std::string& message);
-    // The stack where it was made. The crash report shows this one: by the time the frame loop's
-    // owner catches the error, the frames that led to it are gone.
-    std::span<void* const> Frames() const { return {_frames.data(), _frameCount}; }
-
-private:
-    std::array<void*, MaxFrames> _frames{};
-    std::size_t _frameCount = 0;
+    explicit FatalError(const std::string& message) : Error(message) {}
 };
 
 // Whether the captured error is a FatalError.

@@ -357,8 +357,8 @@ std::filesystem::path CrashHandler::WriteErrorReport(const std::exception_ptr& e
     if (error) {
         try {
             std::rethrow_exception(error);
-        } catch (const FatalError& fatal) {
-            frames = fatal.Frames();
+        } catch (const Error& made) {
+            frames = made.Trace().Frames();
         } catch (...) {
         }
     }

@@ -50,9 +50,9 @@ public:
     // The recording every report written from now on carries (not owned); nullptr for none.
     static void SetRecording(const CrashRecording* recording);
 
-    // Writes the report of an error that ended the frame loop, with the stack where a FatalError
-    // was made (another error has only the writer's); returns its file, or an empty path when
-    // nothing is installed or this process already wrote its report.
+    // Writes the report of an error that ended the frame loop, with the stack where it was made
+    // (an error of another hierarchy has only the writer's); returns its file, or an empty path
+    // when nothing is installed or this process already wrote its report.
     static std::filesystem::path WriteErrorReport(const std::exception_ptr& error);
 
     // "FatalError: boom": the error's type without namespaces, and its message.

@@ -21,7 +21,7 @@ void VantaLogHandler::Uninit() {
 void VantaLogHandler::Subscribe() {
     if (!_subscription) {
         _subscription = vanta::ConsoleLog::LogMessageReceived().Subscribe(
-            [this](const std::string& message, const std::string& stackTrace, vanta::LogType type) {
+            [this](const std::string& message, const vanta::StackTrace& stackTrace, vanta::LogType type) {
                 HandleVantaLog(message, stackTrace, type);
             });
     }
@@ -34,13 +34,13 @@ void VantaLogHandler::Unsubscribe() {
     }
 }
 
-void VantaLogHandler::HandleVantaLog(const std::string& logString, const std::string& stackTrace,
+void VantaLogHandler::HandleVantaLog(const std::string& logString, const vanta::StackTrace& stackTrace,
                                      vanta::LogType type) {
     LogLevel level = TypeToLevel(type);
     std::string text = logString;
     if (level >= _stacktraceLogLevel) {
         text += '\n';
-        text += stackTrace;
+        text += stackTrace.ToString();
     }
     _lastVantaLog = text;
     VantaLogger::Log(level, text);

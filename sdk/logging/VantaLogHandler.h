@@ -28,7 +28,7 @@ public:
     static LogLevel TypeToLevel(vanta::LogType type);
 
 protected:
-    virtual void HandleVantaLog(const std::string& logString, const std::string& stackTrace,
+    virtual void HandleVantaLog(const std::string& logString, const vanta::StackTrace& stackTrace,
                                 vanta::LogType type);
 
 private:

@@ -1,5 +1,7 @@
 #include "sdk/utils/ErrorDetails.h"
 
+#include "platform/core/Errors.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -26,6 +28,9 @@ std::string ErrorDetails::TypeName(const std::exception& error) {
 std::optional<std::string> ErrorDetails::StackTrace(const std::exception& error) {
     if (const auto* carrier = dynamic_cast<const IStackTraceCarrier*>(&error)) {
         return carrier->StackTrace();
+    }
+    if (const auto* made = dynamic_cast<const vanta::Error*>(&error); made && !made->Trace().Empty()) {
+        return made->Trace().ToString();
     }
     return std::nullopt;
 }

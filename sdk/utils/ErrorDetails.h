@@ -1,6 +1,6 @@
 #pragma once
 // What error reports print about an error object: its type's simple name and, for errors that
-// recorded one, the stack trace.
+// recorded one (a carrier's, or the platform's errors' own), the stack trace.
 #include <exception>
 #include <optional>
 #include <string>

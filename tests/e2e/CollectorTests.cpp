@@ -148,9 +148,14 @@ TEST_F(CollectorTest, AFirstStartRegistersAndASecondStartReportsThePausedSession
               "not%20configured&uid=" +
                   uid);
     EXPECT_EQ(logs[0].at("headers").at("Content-Type"), "text/plain");
-    EXPECT_EQ(logs[0].at("body"),
-              "{\"build\": \"" CARVELLA_VERSION_TEXT "\",\n\"platform\": \"Linux\",\n"
-              "\"logtype\": \"Error\"\n}\n\nEndpoint 'publisher_site' is not configured\n");
+    // The message, then the stack where it was logged, named from the binary's debug information.
+    const std::string body = logs[0].at("body");
+    EXPECT_THAT(body, StartsWith("{\"build\": \"" CARVELLA_VERSION_TEXT "\",\n\"platform\": \"Linux\",\n"
+                                 "\"logtype\": \"Error\"\n}\n\nEndpoint 'publisher_site' is not configured\n"
+                                 "EulaHelper::OpenEula() at "));
+    EXPECT_THAT(body, ::testing::ContainsRegex("\nvanta::ui::Button::OnPointerClick\\([^\n]*\\) at [^\n]*"
+                                               "platform/ui/Button\\.cpp:[0-9]+\n"));
+    EXPECT_THAT(body, HasSubstr("\nmain at "));
 
     auto prefs = Prefs();
     EXPECT_EQ(prefs.at("SessionIdKey"), 1);
@@ -178,7 +183,8 @@ TEST_F(CollectorTest, AFirstStartRegistersAndASecondStartReportsThePausedSession
     EXPECT_EQ(prefs.at("LastVisitStarted"), "1767268800");
     EXPECT_EQ(prefs.at("RegDateKey"), "1767268800");
     EXPECT_EQ(prefs.at("AppId"), uid);
-    EXPECT_FALSE(prefs.contains("LastPaused"));
+    // The script's end ended that run: its session ended there, thirty seconds in.
+    EXPECT_EQ(prefs.at("LastPaused"), "1767268830");
     EXPECT_FALSE(prefs.contains("notsendedevents"));
 }
 

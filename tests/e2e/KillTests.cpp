@@ -79,7 +79,7 @@ protected:
     nlohmann::json OpenStore() const {
         std::vector<std::string> errors;
         const auto subscription = vanta::ConsoleLog::LogMessageReceived() +=
-            [&](const std::string& message, const std::string&, vanta::LogType type) {
+            [&](const std::string& message, const vanta::StackTrace&, vanta::LogType type) {
                 if (type != vanta::LogType::Log) {
                     errors.push_back(message);
                 }

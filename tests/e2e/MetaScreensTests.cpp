@@ -10,9 +10,11 @@
 #include "game/models/CoinsModel.h"
 #include "game/scenes/GameSceneLogic.h"
 #include "game/screens/ChestInChestsUI.h"
+#include "game/screens/CoinsCounterUI.h"
 #include "game/screens/OpenChestsUI.h"
 #include "game/screens/SkinsShopElementUI.h"
 #include "game/screens/SkinsShopUI.h"
+#include "game/screens/ThreeKeysTopUI.h"
 #include "game/services/RemoteConfigsService.h"
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/core/Settings.h"
@@ -282,6 +284,33 @@ TEST_F(MetaScreensTest, PurchaseRunsTheHighlightThenPaysAndTheCarWearsTheSkinWon
     }
     EXPECT_FALSE(ObjectActive("PlayerCar/Body/Skins/" + look));
     EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+TEST_F(MetaScreensTest, APurchaseStoppedByClosingTheShopMidRunPaysNothing) {
+    StartWith({{"CoinsModel", R"({"CoinsCount":1000})"}});
+    const std::string skins = Stored("SkinsModel");
+    Press(At(StartUI, "SkinsButton"));
+    Press(At(ScreensUI, "SkinsShop/Panel/Buy"));
+    RunSeconds(1);
+    Press(At(ScreensUI, "SkinsShop/Panel/Close"));
+    RunSeconds(3);
+    EXPECT_EQ(Coins(), 1000);
+    EXPECT_EQ(Stored("SkinsModel"), skins);
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
+// The widgets and screens the Parts mark for the scene's container can be asked for there.
+TEST_F(MetaScreensTest, TheMarkedWidgetsAndScreensResolveFromTheLevelsContainer) {
+    StartWith({});
+    const auto resolves = [this]<typename T>(T*) {
+        const auto all = Engine->FindObjectsOfType<T>(true);
+        const std::shared_ptr<T> resolved = Service<T>();
+        return resolved && std::find(all.begin(), all.end(), resolved.get()) != all.end();
+    };
+    EXPECT_TRUE(resolves(static_cast<CoinsCounterUI*>(nullptr)));
+    EXPECT_TRUE(resolves(static_cast<ThreeKeysTopUI*>(nullptr)));
+    EXPECT_TRUE(resolves(static_cast<OpenChestsUI*>(nullptr)));
+    EXPECT_TRUE(resolves(static_cast<SkinsShopUI*>(nullptr)));
 }
 
 TEST_F(MetaScreensTest, BuyButtonFollowsThePriceTheBalanceAndTheProgressionsEnd) {

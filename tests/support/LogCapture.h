@@ -18,7 +18,7 @@ public:
     explicit LogCapture(Handler handler) {
         ConsoleLog::SetOutput(nullptr);
         _subscription = ConsoleLog::LogMessageReceived() +=
-            [handler = std::move(handler)](const std::string& message, const std::string&, LogType type) {
+            [handler = std::move(handler)](const std::string& message, const StackTrace&, LogType type) {
                 handler(message, type);
             };
     }

@@ -59,7 +59,7 @@ protected:
         std::ofstream(_assets / "materials" / "Asphalt.json") << R"({ "color": "#333333" })";
         vanta::ConsoleLog::SetOutput(nullptr);
         _log = vanta::ConsoleLog::LogMessageReceived() +=
-            [this](const std::string& message, const std::string&, vanta::LogType type) {
+            [this](const std::string& message, const vanta::StackTrace&, vanta::LogType type) {
                 Logged.push_back(std::string(vanta::LogTypeName(type)) + ": " + message);
             };
         vanta::RenderSettings::Reset();

@@ -167,15 +167,15 @@ TEST(AnalyticsEventTest, AnErrorEventDescribesTheErrorAndItsStackHead) {
 
     std::vector<std::string> errors;
     auto subscription = vanta::ConsoleLog::LogMessageReceived() +=
-        [&](const std::string& message, const std::string&, vanta::LogType type) {
+        [&](const std::string& message, const vanta::StackTrace&, vanta::LogType type) {
             if (type == vanta::LogType::Error) {
                 errors.push_back(message);
             }
         };
     ErrorAnalyticsEvent untraced;
-    untraced.SetException(vanta::FormatError("bad")).SetDescription("ten chars!");
+    untraced.SetException(std::runtime_error("bad")).SetDescription("ten chars!");
     vanta::ConsoleLog::LogMessageReceived() -= subscription;
-    EXPECT_EQ(Listing(untraced), (std::vector<std::string>{"type=errors:", "v=2:", "subenv=FormatError:",
+    EXPECT_EQ(Listing(untraced), (std::vector<std::string>{"type=errors:", "v=2:", "subenv=runtime_error:",
                                                            "stack_head=:/pd32", "descr=ten chars!:/longs"}));
     EXPECT_EQ(errors, std::vector<std::string>{"exception.StackTrace is null!"});
 }

@@ -277,7 +277,9 @@ TEST_F(AnalyticsSendTest, ACancelledRequestFailsTheSendWithTheCancellationInside
 TEST(DebugLogAnalyticsBackendTest, WritesTheEventToTheConsoleAndCompletesAtOnce) {
     std::vector<std::string> lines;
     auto subscription = vanta::ConsoleLog::LogMessageReceived() +=
-        [&](const std::string& message, const std::string&, vanta::LogType) { lines.push_back(message); };
+        [&](const std::string& message, const vanta::StackTrace&, vanta::LogType) {
+            lines.push_back(message);
+        };
     DebugLogAnalyticsBackend backend;
     auto task = backend.RegisterEvent(std::make_shared<ValidatedAnalyticsEvent>("start"));
     vanta::ConsoleLog::LogMessageReceived() -= subscription;

@@ -52,8 +52,8 @@ protected:
 } // namespace
 
 TEST_F(VantaLogHandlerTests, EngineMessagesComeInOnceAndAreNotEchoed) {
-    ConsoleLog::Write(LogType::Warning, "w", "trace");
-    ConsoleLog::Write(LogType::Error, "e", "at Main()");
+    ConsoleLog::Write(LogType::Warning, "w", vanta::StackTrace("trace"));
+    ConsoleLog::Write(LogType::Error, "e", vanta::StackTrace("at Main()"));
     ConsoleLog::Log("plain");
     EXPECT_EQ(Received(), (std::vector<Entry>{{"Vanta", LogLevel::Warning, "w"},
                                               {"Vanta", LogLevel::Error, "e\nat Main()"},
