@@ -18,6 +18,7 @@
 #include "platform/console/ConsoleOverlay.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/FaultPoint.h"
 #include "platform/core/Settings.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashReportFolder.h"
@@ -366,6 +367,11 @@ int RunGame(CommandLine line) {
         }
     }
     vanta::Application::SetInfo({"Carvella", CARVELLA_VERSION});
+    // The kill tests of development builds stop the game at a chosen place ("save:7").
+    if (const char* point = std::getenv("CARVELLA_KILL_AT");
+        point && vanta::Application::IsDevelopmentBuild()) {
+        vanta::FaultPoint::Arm(std::string_view(point));
+    }
     const std::filesystem::path dataDir = recording ? ReplayDataDirectory(line) : DataDirectory(line, true);
     vanta::Application::SetPersistentDataPath(dataDir);
     // From here on whatever ends the game leaves a report, sent at the next start.

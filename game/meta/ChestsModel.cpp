@@ -5,6 +5,7 @@
 #include "game/models/MappedModel.h"
 #include "game/services/RemoteConfigsService.h"
 #include "platform/engine/Random.h"
+#include "platform/store/Prefs.h"
 
 namespace {
 // No chest has this position, so no chest holds the skin.
@@ -43,14 +44,17 @@ std::deque<ChestsModel::GeneratedChest> ChestsModel::GenerateChests() const {
 }
 
 void ChestsModel::OpenChest(const GeneratedChest& chest) {
-    SpentKey();
-    ++OpenedChestsCount;
-    if (chest.IsSkin) {
-        _skinsModel->OpenNewSkin(chest.SkinId);
-    } else {
-        _coinsModel->AddCoins(chest.CoinsReward);
-    }
-    Save();
+    // The key, the reward and the count are one grant: a kill leaves all of it or none.
+    vanta::Prefs::InOneCommit([&] {
+        SpentKey();
+        ++OpenedChestsCount;
+        if (chest.IsSkin) {
+            _skinsModel->OpenNewSkin(chest.SkinId);
+        } else {
+            _coinsModel->AddCoins(chest.CoinsReward);
+        }
+        Save();
+    });
 }
 
 void ChestsModel::SpentKey() {

@@ -6,6 +6,7 @@
 #include "game/models/MappedModel.h"
 #include "game/services/RemoteConfigsService.h"
 #include "platform/core/Errors.h"
+#include "platform/store/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,19 +77,22 @@ void PeriodicGiftModel::CollectGift() {
     }
     // Copied: granting may not keep the configuration's storage in place.
     const PeriodicGiftConfig::PeriodicGiftBoxConfig box = boxes[position];
-    if (box.CoinsCount > 0) {
-        _coinsModel->AddCoins(box.CoinsCount);
-    }
-    if (!box.SkinId.empty()) {
-        _skinsModel->OpenNewSkin(box.SkinId);
-    }
-    LastGiftCollectTime = vanta::DateTime::Now();
-    if (position + 1 < boxes.size()) {
-        NextGiftBoxId = boxes[position + 1].Id;
-    } else {
-        NextGiftBoxId.reset();
-    }
-    Save();
+    // The gift and the chain's next box are one grant: a kill leaves all of it or none.
+    vanta::Prefs::InOneCommit([&] {
+        if (box.CoinsCount > 0) {
+            _coinsModel->AddCoins(box.CoinsCount);
+        }
+        if (!box.SkinId.empty()) {
+            _skinsModel->OpenNewSkin(box.SkinId);
+        }
+        LastGiftCollectTime = vanta::DateTime::Now();
+        if (position + 1 < boxes.size()) {
+            NextGiftBoxId = boxes[position + 1].Id;
+        } else {
+            NextGiftBoxId.reset();
+        }
+        Save();
+    });
 }
 
 template class MappedModel<PeriodicGiftModel>;

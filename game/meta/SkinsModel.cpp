@@ -6,6 +6,7 @@
 #include "game/services/RemoteConfigsService.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "platform/store/Prefs.h"
 
 #include <algorithm>
 
@@ -52,8 +53,11 @@ void SkinsModel::BuyNewSkin(const std::string& skinId) {
         throw vanta::NullReferenceError("No skin " + skinId + " in the skin configuration");
     }
     RefuseUnaffordable(skin->CoinsCost);
-    _coinsModel->SpentCoins(skin->CoinsCost);
-    AddOwned(skinId);
+    // Paid and owned in one commit: a kill never takes the coins without giving the skin.
+    vanta::Prefs::InOneCommit([&] {
+        _coinsModel->SpentCoins(skin->CoinsCost);
+        AddOwned(skinId);
+    });
 }
 
 std::optional<std::string> SkinsModel::GetNextRandomSkinId() const {
@@ -94,10 +98,12 @@ std::string SkinsModel::BuyNextRandomSkin() {
         throw vanta::InvalidOperationError("No skin left to draw at random");
     }
     RefuseUnaffordable(*price);
-    _coinsModel->SpentCoins(*price);
-    ++RandomOpenCount;
-    OpenNewSkin(*skinId);
-    Save();
+    vanta::Prefs::InOneCommit([&] {
+        _coinsModel->SpentCoins(*price);
+        ++RandomOpenCount;
+        OpenNewSkin(*skinId);
+        Save();
+    });
     return *skinId;
 }
 

@@ -7,6 +7,7 @@
 #include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/store/Prefs.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
 
 #include <algorithm>
@@ -109,7 +110,12 @@ IZeloTaskPtr<> SkinsShopUI::BuyRandomSkinAsync(vanta::CancellationToken token) {
         co_await ZeloTasksUtilities::Delay(step, token);
     }
 
-    const std::string won = _skinsModel->BuyNextRandomSkin();
+    // Paid, owned and worn in one commit.
+    const std::string won = vanta::Prefs::InOneCommit([this] {
+        std::string skin = _skinsModel->BuyNextRandomSkin();
+        _skinsModel->ChangeSkin(skin);
+        return skin;
+    });
     SkinsShopElementUI* wonTile = nullptr;
     for (const auto& handle : _allSkinsUI) {
         if (SkinsShopElementUI* tile = handle.Get(); tile && tile->SkinId() == won) {
@@ -126,7 +132,6 @@ IZeloTaskPtr<> SkinsShopUI::BuyRandomSkinAsync(vanta::CancellationToken token) {
         wonTile->Particles()->Play();
     }
     _uiBlocker->SetActive(false);
-    _skinsModel->ChangeSkin(won);
     UpdateUI();
 }
 

@@ -1,5 +1,7 @@
 #include "KeyValueStore.h"
 
+#include <utility>
+
 #include "DataDirectoryLock.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
@@ -418,12 +420,25 @@ void KeyValueStore::DeleteAll() {
 }
 
 void KeyValueStore::Flush() {
+    if (_flushHolds > 0) {
+        _flushAsked = true;
+        return;
+    }
     if (!HasPendingChanges()) {
         return;
     }
     _database->Commit(_clearPending, _pending);
     _pending.clear();
     _clearPending = false;
+}
+
+void KeyValueStore::ReleaseFlushes(bool flush) {
+    if (_flushHolds == 0) {
+        throw InvalidOperationError("No flush is held.");
+    }
+    if (--_flushHolds == 0 && std::exchange(_flushAsked, false) && flush) {
+        Flush();
+    }
 }
 
 std::vector<std::string> KeyValueStore::Keys() const {

@@ -65,8 +65,13 @@ public:
     void DeleteAll();
 
     // Commits the pending changes; durable once it returns. On failure throws IOError and keeps them,
-    // so a later flush can retry.
+    // so a later flush can retry. While flushes are held it only notes that one was asked for.
     void Flush();
+    // Holds every flush until the matching release, so that changes saved one by one commit in one
+    // transaction; holds nest. The last release flushes when one was asked for and `flush` is set;
+    // otherwise the changes wait for the next flush.
+    void HoldFlushes() { ++_flushHolds; }
+    void ReleaseFlushes(bool flush);
     bool HasPendingChanges() const { return _clearPending || !_pending.empty(); }
 
     // In key order.
@@ -85,6 +90,8 @@ private:
     // nullopt marks a delete.
     std::map<std::string, std::optional<StoredValue>> _pending;
     bool _clearPending = false;
+    int _flushHolds = 0;
+    bool _flushAsked = false;
 };
 
 } // namespace vanta

@@ -1,6 +1,9 @@
 #include "Prefs.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FaultPoint.h"
+
+#include <exception>
 
 namespace vanta {
 
@@ -59,6 +62,15 @@ std::string Prefs::KeepDamaged(const std::string& key, const std::string& value)
 
 void Prefs::Save() {
     Store().Flush();
+    FaultPoint::Pass("save");
+}
+
+Prefs::CommitScope::CommitScope() : _store(Store()), _unwinding(std::uncaught_exceptions()) {
+    _store.HoldFlushes();
+}
+
+Prefs::CommitScope::~CommitScope() noexcept(false) {
+    _store.ReleaseFlushes(std::uncaught_exceptions() == _unwinding);
 }
 
 void Prefs::Install(KeyValueStore* store) {

@@ -3,6 +3,8 @@
 // the way Clock serves time. Every call throws InvalidOperationError while no store is installed.
 #include "KeyValueStore.h"
 
+#include <utility>
+
 namespace vanta {
 
 class Prefs {
@@ -15,8 +17,15 @@ public:
     static void SetInt(const std::string& key, std::int64_t value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Flushes the installed store.
+    // Flushes the installed store; then passes the fault point "save".
     static void Save();
+    // Runs the action with the store's flushes held and commits everything it saved in one
+    // transaction at its end, so that a kill leaves all of it or none. An action that throws
+    // commits nothing itself: what it wrote waits for the next save.
+    template <typename Action> static decltype(auto) InOneCommit(Action&& action) {
+        const CommitScope scope;
+        return std::forward<Action>(action)();
+    }
     // Keeps a value that could not be read under `key` + ".damaged" before anything is saved over
     // it; an earlier, different one keeps its side key and this one gets ".damaged.2", ".damaged.3"...
     // A value kept already is not copied again. Saves, and returns the side key holding the value.
@@ -25,6 +34,19 @@ public:
     // Installs a store (not owned); nullptr uninstalls.
     static void Install(KeyValueStore* store);
     static KeyValueStore* Installed();
+
+private:
+    class CommitScope {
+    public:
+        CommitScope();
+        ~CommitScope() noexcept(false);
+        CommitScope(const CommitScope&) = delete;
+        CommitScope& operator=(const CommitScope&) = delete;
+
+    private:
+        KeyValueStore& _store;
+        int _unwinding;
+    };
 };
 
 // Installs a store for the lifetime of this object, restoring the previous one after.

@@ -230,29 +230,38 @@ const std::pair<const char*, const char*> MetaStart[] = {
     {"PeriodicGiftModel", R"({"LastGiftCollectTime":"2020-01-01T00:00:00Z","NextGiftBoxId":"minute"})"},
 };
 
+// A purchase, three chests and a gift; each grant is followed by a pause that stores nothing else,
+// so a grant left unflushed would be lost to a kill in that pause, and by the marker line that
+// `marker` makes of its name, when given.
+void WriteMetaScript(const std::filesystem::path& script,
+                     const std::function<std::string(const char*)>& marker = nullptr) {
+    const auto mark = [&](const char* name) { return marker ? marker(name) + "\n" : std::string(); };
+    std::ofstream(script) << "wait 0.3\n"
+                             "press SkinsButton\npress Buy\nwait 2.5\n"
+                          << mark("skin") << "wait 2\n"
+                          << "press Cameras/Intro/MetaScreens/SkinsShop/Panel/Close\n"
+                             "press ChestsButton\npress Chest1\npress Chest2\npress Chest3\nwait 0.1\n"
+                          << mark("chests") << "wait 2\n"
+                          << "press Next\nwait 0.1\npress Claim\n"
+                             "press Gift\npress Open\nwait 1.2\npress Collect\nwait 0.1\n"
+                          << mark("gift") << "wait 4\n";
+}
+
+void StoreMetaStart(const std::string& data) {
+    auto store = vanta::KeyValueStore::Open(data);
+    for (const auto& [key, document] : MetaStart) {
+        store->SetString(key, document);
+    }
+    store->Flush();
+}
+
 TEST_F(KillTest, EveryPurchaseStoredBeforeAKillIsStillThereAfter) {
     const int kills = FromEnvironment("CARVELLA_KILLS", 12);
     const unsigned seed = static_cast<unsigned>(FromEnvironment("CARVELLA_KILL_SEED", 20261225));
     const auto shot = [&](const char* name) { return (Dir() / (std::string(name) + ".png")).string(); };
     const std::filesystem::path script = Dir() / "meta.txt";
-    // Each grant is followed by its marker and a pause that stores nothing else, so a grant
-    // left unflushed would be lost to a kill in that pause.
-    std::ofstream(script) << "wait 0.3\n"
-                             "press SkinsButton\npress Buy\nwait 2.5\n"
-                          << "screenshot " << shot("skin") << "\nwait 2\n"
-                          << "press Cameras/Intro/MetaScreens/SkinsShop/Panel/Close\n"
-                             "press ChestsButton\npress Chest1\npress Chest2\npress Chest3\nwait 0.1\n"
-                          << "screenshot " << shot("chests") << "\nwait 2\n"
-                          << "press Next\nwait 0.1\npress Claim\n"
-                             "press Gift\npress Open\nwait 1.2\npress Collect\nwait 0.1\n"
-                          << "screenshot " << shot("gift") << "\nwait 4\n";
-    const auto restart = [&] {
-        auto store = vanta::KeyValueStore::Open(Data());
-        for (const auto& [key, document] : MetaStart) {
-            store->SetString(key, document);
-        }
-        store->Flush();
-    };
+    WriteMetaScript(script, [&](const char* name) { return "screenshot " + shot(name); });
+    const auto restart = [&] { StoreMetaStart(Data()); };
     const auto witnessed = [&](const std::string& log, const MetaGrant& grant) {
         return log.find(": screenshot " + shot(grant.Name)) != std::string::npos;
     };
@@ -305,6 +314,57 @@ TEST_F(KillTest, EveryPurchaseStoredBeforeAKillIsStillThereAfter) {
     std::cout << kills << " kills during purchases; the script took " << length.count()
               << " ms; kept after a kill: " << kept["skin"] << " skins, " << kept["chests"]
               << " chest openings, " << kept["gift"] << " gifts\n";
+}
+
+// Each grant is one commit of the store: a kill right after any save of the run (the fault point
+// "save" that development builds arm from CARVELLA_KILL_AT) finds every grant whole or not made.
+TEST_F(KillTest, AKillAfterAnySaveLeavesEveryGrantWholeOrNotMadeAtAll) {
+#ifndef CARVELLA_FAULT_POINTS
+    GTEST_SKIP() << "only development builds arm fault points";
+#endif
+    const std::filesystem::path script = Dir() / "meta.txt";
+    WriteMetaScript(script);
+    std::map<std::string, int> seen;
+    int save = 1;
+    for (; save < 200 && !HasFatalFailure(); ++save) {
+        SCOPED_TRACE("killed after save " + std::to_string(save));
+        StoreMetaStart(Data());
+        GameProcess game(
+            {"--headless", "--screen", "216x384", "--data-dir", Data(), "--script", script.string()}, Dir(),
+            {"CARVELLA_KILL_AT=save:" + std::to_string(save)});
+        const auto started = std::chrono::steady_clock::now();
+        const int exit = game.WaitFor(std::chrono::seconds(60));
+        if (exit == 0) {
+            break; // the whole run saved fewer times: every save has had its kill
+        }
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << game.Err();
+        ASSERT_EQ(game.Err().find("[Error]"), std::string::npos) << game.Err();
+        const nlohmann::json after = OpenStore();
+        const auto skins = Document(after, "SkinsModel");
+        const auto chests = Document(after, "ChestsModel");
+        const int bought = skins.value("RandomOpenCount", -1);
+        const int opened = chests.value("OpenedChestsCount", -1);
+        const bool collected =
+            Document(after, "PeriodicGiftModel").value("NextGiftBoxId", "") == "tenMinutes";
+        // Coins spent means the skin is owned, and worn.
+        ASSERT_EQ(skins["OwnedSkinIds"].size(), static_cast<std::size_t>(1 + bought)) << skins;
+        ASSERT_EQ(skins.value("ActiveSkinId", ""), bought ? skins["OwnedSkinIds"][1] : "default") << skins;
+        // A key spent means a chest counted as opened.
+        ASSERT_EQ(chests.value("KeysCount", -1) + opened, 3) << chests;
+        // What is left of the coins after the purchase and the gift's 50 is what the chests gave,
+        // 20 to 60 each.
+        const int fromChests =
+            Document(after, "CoinsModel").value("CoinsCount", 0) - 1000 + 200 * bought - (collected ? 50 : 0);
+        ASSERT_GE(fromChests, 20 * opened) << after.dump();
+        ASSERT_LE(fromChests, 60 * opened) << after.dump();
+        seen["skin bought"] += bought;
+        seen["chests opened"] += opened > 0;
+        seen["gift collected"] += collected;
+    }
+    EXPECT_GE(seen["gift collected"], 1) << "no kill came after the last grant";
+    std::cout << save - 1 << " kills, one after each save; kept after them: " << seen["skin bought"]
+              << " purchases, " << seen["chests opened"] << " chest openings, " << seen["gift collected"]
+              << " gifts\n";
 }
 
 } // namespace

@@ -41,3 +41,32 @@ TEST(PrefsTest, ServesTheInstalledStoreAndScopesRestoreThePreviousOne) {
     EXPECT_EQ(Prefs::Installed(), nullptr);
     EXPECT_EQ(inner->GetInt("coins"), 5);
 }
+
+TEST(PrefsTest, SavesMadeInOneCommitAreCommittedTogetherAtItsEnd) {
+    auto store = KeyValueStore::OpenInMemory();
+    ScopedPrefs install(*store);
+    const int result = Prefs::InOneCommit([&] {
+        Prefs::SetString("CoinsModel", "{}");
+        Prefs::Save();
+        Prefs::InOneCommit([] {
+            Prefs::SetString("SkinsModel", "{}");
+            Prefs::Save();
+        });
+        EXPECT_TRUE(store->HasPendingChanges()) << "an inner end commits nothing";
+        return 7;
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_FALSE(store->HasPendingChanges());
+
+    // An action that throws commits nothing; the next save takes what it wrote.
+    EXPECT_THROW(Prefs::InOneCommit([] {
+                     Prefs::SetString("ChestsModel", "{}");
+                     Prefs::Save();
+                     throw InvalidOperationError("halfway");
+                 }),
+                 InvalidOperationError);
+    EXPECT_TRUE(store->HasPendingChanges());
+    Prefs::Save();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_THROW(store->ReleaseFlushes(true), InvalidOperationError);
+}
