@@ -220,7 +220,7 @@ struct DevelopmentConsole {
     vanta::DevConsole* Get() { return Console ? &*Console : nullptr; }
 
     std::optional<vanta::DevConsole> Console;
-    std::optional<vanta::ScopedDevConsole> Installed;
+    std::optional<vanta::ScopedInstall<vanta::DevConsole>> Installed;
     std::optional<vanta::ConsoleOverlay> Overlay;
 };
 
@@ -344,9 +344,9 @@ int RunGame(CommandLine line) {
     const std::filesystem::path crashDir = vanta::CrashReportFolder::InDataDirectory(dataDir);
     vanta::CrashHandler::Install(crashDir);
     vanta::Settings settings = recording ? vanta::Replayer::SettingsOf(*recording) : ReadSettings(line);
-    vanta::ScopedSettings installedSettings(settings);
+    vanta::ScopedInstall<const vanta::Settings> installedSettings(settings);
     auto store = vanta::KeyValueStore::Open(dataDir);
-    vanta::ScopedPrefs prefs(*store);
+    vanta::ScopedInstall<vanta::KeyValueStore> prefs(*store);
 
     Fronts fronts;
     if (recording) {
@@ -374,7 +374,7 @@ int RunGame(CommandLine line) {
     vanta::Engine& engine = host.Engine();
     vanta::ads::SimulatedAdsProvider ads(engine,
                                          vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings));
-    vanta::ads::ScopedAdsProvider installedAds(ads);
+    vanta::ScopedInstall<vanta::ads::IAdsProvider> installedAds(ads);
     RegisterEveryComponent(engine.Components());
     const vanta::FrameHook quitOnSignal = QuitOnSignal(engine);
     Drivers drivers;

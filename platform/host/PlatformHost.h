@@ -34,7 +34,7 @@ private:
     // Declared before the engine, so that they are installed while it builds anything and are
     // still there while it destroys its objects.
     TweenManager _tweens;
-    ScopedTweenManager _tweenScope{_tweens};
+    ScopedInstall<TweenManager> _tweenScope{_tweens};
     RenderAssets _assets;
     vanta::Engine _engine;
     PhysicsWorld _physics{_engine};
