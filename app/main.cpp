@@ -284,7 +284,7 @@ struct SoundOutputs {
     std::optional<vanta::audio::WavFileOutput> File;
     std::unique_ptr<vanta::SdlAudioOutput> Device;
     std::optional<vanta::SdlHaptics> Rumble;
-    std::optional<vanta::haptics::ScopedHaptics> InstalledRumble;
+    std::optional<vanta::ScopedInstall<vanta::haptics::IHaptics>> InstalledRumble;
 };
 
 void OpenSoundOutputs(SoundOutputs& outputs, vanta::audio::Audio& audio, const CommandLine& line,
