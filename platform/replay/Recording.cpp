@@ -15,7 +15,8 @@ TimeSpan ReadSeconds(LineWords& line, const char* what) {
     const std::string_view word = line.Word(what);
     const std::size_t dot = word.find('.');
     const std::string_view whole = word.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : word.substr(dot + 1);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view{} : word.substr(dot + 1);
     const auto seconds = ReadInteger<std::int64_t>(whole);
     const bool digits = fraction.find_first_not_of("0123456789") == std::string_view::npos;
     if (!seconds || *seconds < 0 || *seconds > 3600 || fraction.size() > 7 || !digits ||
@@ -178,7 +179,9 @@ constexpr HeaderLine HeaderLines[] = {
     {"store", false, ReadStored},
     {"scene", false, [](Recording& r, LineWords& line) { r.Scene = std::string(line.Word("the scene")); }},
     {"requests", false,
-     [](Recording& r, LineWords& line) { r.FirstRequest = line.Integer<std::uint64_t>("the number of requests"); }},
+     [](Recording& r, LineWords& line) {
+         r.FirstRequest = line.Integer<std::uint64_t>("the number of requests");
+     }},
 };
 
 // The lines that belong to the frame line before them, by their first word.
@@ -199,7 +202,8 @@ constexpr FrameLine FrameLines[] = {
     {"resume", [](Reading&, RecordedFrame& f, LineWords&) { f.Events.FocusRegained = true; }},
     {"quit", [](Reading&, RecordedFrame& f, LineWords&) { f.Events.QuitRequested = true; }},
     {"screen", [](Reading&, RecordedFrame& f, LineWords& line) { f.Screen = ReadScreen(line); }},
-    {"seed", [](Reading&, RecordedFrame& f, LineWords& line) { f.Seed = line.Integer<std::uint32_t>("the seed"); }},
+    {"seed",
+     [](Reading&, RecordedFrame& f, LineWords& line) { f.Seed = line.Integer<std::uint32_t>("the seed"); }},
     {"press",
      [](Reading&, RecordedFrame& f, LineWords& line) {
          f.Actions.push_back({RecordedAction::Kind::Press, line.Rest("the path")});
@@ -303,8 +307,8 @@ Recording Recording::Load(const std::filesystem::path& file) {
     if (error || size > MaxFileBytes) {
         throw LineError(Name, 0,
                         file.string() + (error ? " cannot be read"
-                                               : " is larger than " + std::to_string(MaxFileBytes / (1024 * 1024)) +
-                                                     " MiB"));
+                                               : " is larger than " +
+                                                     std::to_string(MaxFileBytes / (1024 * 1024)) + " MiB"));
     }
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -329,8 +333,7 @@ std::string Recording::HeaderText() const {
         if (const auto* number = std::get_if<std::int64_t>(&entry.Value)) {
             text += "store " + entry.Key + " int " + std::to_string(*number) + "\n";
         } else {
-            text += "store " + entry.Key + " string " +
-                    QuoteText(std::get<std::string>(entry.Value)) + "\n";
+            text += "store " + entry.Key + " string " + QuoteText(std::get<std::string>(entry.Value)) + "\n";
         }
     }
     if (Scene) {
@@ -377,8 +380,9 @@ std::string AnswerLines(const WebRequestAnswer& answer, std::size_t maxBody) {
     }
     const bool cut = answer.Body.size() > maxBody;
     lines += "answer " + number + " " + WebRequestResultName(answer.Result) + " " +
-             std::to_string(answer.Status) + " " + (answer.Error ? QuoteText(*answer.Error) : std::string("-")) +
-             " " + QuoteText(std::string_view(answer.Body).substr(0, maxBody)) + (cut ? " cut" : "") + "\n";
+             std::to_string(answer.Status) + " " +
+             (answer.Error ? QuoteText(*answer.Error) : std::string("-")) + " " +
+             QuoteText(std::string_view(answer.Body).substr(0, maxBody)) + (cut ? " cut" : "") + "\n";
     return lines;
 }
 

@@ -68,7 +68,8 @@ TEST(ScriptTest, BadLinesNameTheirLine) {
         {"drag 0 0 1 1 -2", "script:1: drag needs seconds of zero or more, not '-2'"},
         {"press   ", "script:1: press needs an argument (press PATH)"},
         {"screenshot", "script:1: screenshot needs an argument (screenshot FILE)"},
-        {"wait 1\n" + std::string(Script::MaxLineBytes + 1, 'x'), "script:2: the line is longer than 65536 bytes"},
+        {"wait 1\n" + std::string(Script::MaxLineBytes + 1, 'x'),
+         "script:2: the line is longer than 65536 bytes"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

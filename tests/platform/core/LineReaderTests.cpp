@@ -58,7 +58,8 @@ TEST(LineReaderTest, LinesEndAtLfOrCrlfAndTheLastMayBeCutShort) {
         const Read read = ReadAll(c.Text);
         EXPECT_EQ(read.Lines, c.Lines);
         EXPECT_EQ(read.Ended, c.Ended);
-        EXPECT_EQ(read.After, static_cast<int>(c.Lines.size()) + 1) << "after the last comes the line after it";
+        EXPECT_EQ(read.After, static_cast<int>(c.Lines.size()) + 1)
+            << "after the last comes the line after it";
     }
 }
 
@@ -96,7 +97,8 @@ TEST(LineReaderTest, WordsAreSplitBySpacesAndTabsAndReadAsTheirKind) {
     } faults[] = {
         {"  ", [](LineWords& w) { w.Word("a command"); }, "t:9: missing a command"},
         {"\t", [](LineWords& w) { w.Rest("the path"); }, "t:9: missing the path"},
-        {"300", [](LineWords& w) { w.Integer<std::uint8_t>("n"); }, "t:9: n '300' is not a whole number in range"},
+        {"300", [](LineWords& w) { w.Integer<std::uint8_t>("n"); },
+         "t:9: n '300' is not a whole number in range"},
         {"1x", [](LineWords& w) { w.Integer<int>("n"); }, "t:9: n '1x' is not a whole number in range"},
         {"nan", [](LineWords& w) { w.Float("x"); }, "t:9: x 'nan' is not a number"},
         {"1e99", [](LineWords& w) { w.Float("x"); }, "t:9: x '1e99' is not a number"},
@@ -108,10 +110,12 @@ TEST(LineReaderTest, WordsAreSplitBySpacesAndTabsAndReadAsTheirKind) {
         {"\"\\xAB\"", [](LineWords& w) { w.Quoted("v"); },
          "t:9: v has a \\x not followed by two lower-case hex digits"},
         {"\"\\u\"", [](LineWords& w) { w.Quoted("v"); }, "t:9: v has an unknown escape \\u"},
-        {"up now", [](LineWords& w) {
+        {"up now",
+         [](LineWords& w) {
              w.Word("c");
              w.ExpectEnd();
-         }, "t:9: unexpected 'now'"},
+         },
+         "t:9: unexpected 'now'"},
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.Line);
