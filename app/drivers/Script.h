@@ -1,5 +1,5 @@
 #pragma once
-// An input script: one command a line, blank lines and lines starting with '#' ignored.
+// An input script: one command a line (LF or CRLF), blank lines and lines starting with '#' ignored.
 //   wait SECONDS | tap X Y | down X Y | move X Y | up | drag X1 Y1 X2 Y2 SECONDS
 //   press PATH | pause | resume | console COMMAND ARGS... | screenshot FILE | quit
 // X and Y are screen pixels as the engine's input has them: origin at the bottom-left corner,

@@ -46,6 +46,7 @@ bool CrashReport::IsContextKey(std::string_view key) {
 
 CrashReport CrashReport::Parse(std::string_view text) {
     CrashReport report;
+    // No bound on a line: a recording's line stands whole in its section; the read is bounded.
     LineReader lines(Name, text);
     if (!lines.Next()) {
         lines.Fail("it is empty");

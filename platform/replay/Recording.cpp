@@ -232,6 +232,7 @@ template <typename Kind, std::size_t N> const Kind* Find(const Kind (&table)[N],
 } // namespace
 
 Recording Recording::Parse(std::string_view text) {
+    // No bound on a line: a stored value or an answer's body fills one; the file's bound holds.
     LineReader lines(Name, text);
     if (text.empty()) {
         throw LineError(Name, 1, std::string("a recording starts with \"") + FirstLine + "\"");

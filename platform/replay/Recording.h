@@ -25,7 +25,8 @@
 //
 // Lines after a frame line belong to that frame. Texts in double quotes escape \\, \", \n, \r,
 // \t and other bytes as \xHH. An answer whose body was cut to the recording's bound ends in
-// "cut". Blank lines and lines starting with '#' are ignored, as in scripts.
+// "cut". Blank lines and lines starting with '#' are ignored, and lines end in LF or CRLF, as in
+// scripts.
 #include "platform/core/DateTime.h"
 #include "platform/core/LineReader.h"
 #include "platform/core/Math.h"
