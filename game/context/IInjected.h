@@ -10,7 +10,8 @@
 class IInjected {
 public:
     virtual ~IInjected() = default;
-    virtual ::InjectionOrder InjectionOrder() const = 0;
+    // Components that need no particular place keep the default.
+    virtual ::InjectionOrder InjectionOrder() const { return ::InjectionOrder::DefaultOrder; }
     // extraData may be null.
     virtual void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                         const IExtraDataPtr& extraData) = 0;

@@ -69,10 +69,23 @@ std::optional<std::string> SkinsModel::GetNextRandomSkinId() const {
     return RandomHelper::GetElementByWeight(candidates);
 }
 
-std::string SkinsModel::BuyNextRandomSkin() {
+std::optional<std::int32_t> SkinsModel::NextRandomSkinPrice() const {
     const std::vector<std::int32_t>& prices =
         _remoteConfigsService->SkinCollection.RandomSkinBuyCostProgression;
     if (RandomOpenCount < 0 || static_cast<std::size_t>(RandomOpenCount) >= prices.size()) {
+        return std::nullopt;
+    }
+    return prices[static_cast<std::size_t>(RandomOpenCount)];
+}
+
+bool SkinsModel::CanBuyNextRandomSkin() const {
+    const std::optional<std::int32_t> price = NextRandomSkinPrice();
+    return price && _coinsModel->CoinsCount >= *price && !AllRandomSkinsOpened();
+}
+
+std::string SkinsModel::BuyNextRandomSkin() {
+    const std::optional<std::int32_t> price = NextRandomSkinPrice();
+    if (!price) {
         throw vanta::IndexOutOfRangeError("No price for random purchase " + std::to_string(RandomOpenCount));
     }
     const std::optional<std::string> skinId = GetNextRandomSkinId();
@@ -80,8 +93,8 @@ std::string SkinsModel::BuyNextRandomSkin() {
         // Paying for nothing would lose the player's coins.
         throw vanta::InvalidOperationError("No skin left to draw at random");
     }
-    RefuseUnaffordable(prices[static_cast<std::size_t>(RandomOpenCount)]);
-    _coinsModel->SpentCoins(prices[static_cast<std::size_t>(RandomOpenCount)]);
+    RefuseUnaffordable(*price);
+    _coinsModel->SpentCoins(*price);
     ++RandomOpenCount;
     OpenNewSkin(*skinId);
     Save();

@@ -48,6 +48,10 @@ public:
     // progression's end it throws IndexOutOfRangeError, without a skin to draw or enough coins
     // InvalidOperationError, spending nothing.
     std::string BuyNextRandomSkin();
+    // The progression's price of the next random purchase; none past its end.
+    std::optional<std::int32_t> NextRandomSkinPrice() const;
+    // A random purchase can be made now: it has a price, a skin is left to draw and the coins cover it.
+    bool CanBuyNextRandomSkin() const;
 
     static constexpr auto Fields = std::tuple{vanta::Field("OwnedSkinIds", &SkinsModel::OwnedSkinIds),
                                               vanta::Field("ActiveSkinId", &SkinsModel::ActiveSkinId),

@@ -27,7 +27,6 @@ public:
             std::tuple{vanta::Field("SkinId", &SkinLook::SkinId), vanta::Field("Look", &SkinLook::Look)};
     };
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
     void OnDestroy() override;

@@ -29,7 +29,6 @@ public:
     // Degrees of body turn per world unit per second of sideways speed.
     static constexpr float BodyTurnPerSideSpeed = 2.5f;
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

@@ -23,7 +23,6 @@ class RemoteConfigsService;
 
 class GameSceneLogic : public BaseSceneLogic, public IInjected, public AddToDIContainerAttribute<false> {
 public:
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

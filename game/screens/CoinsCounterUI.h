@@ -16,7 +16,6 @@ class CoinsModel;
 
 class CoinsCounterUI : public BaseUI, public IInjected {
 public:
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

@@ -28,7 +28,6 @@ class RemoteConfigsService;
 
 class OpenChestsUI : public BaseUI, public IInjected {
 public:
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

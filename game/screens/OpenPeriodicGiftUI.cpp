@@ -2,6 +2,7 @@
 
 #include "game/helpers/StringUtils.h"
 #include "game/meta/PeriodicGiftModel.h"
+#include "game/screens/GiftCountdown.h"
 #include "game/screens/PeriodicGiftUI.h"
 #include "game/services/RemoteConfigsService.h"
 #include "platform/engine/Resources.h"
@@ -10,10 +11,6 @@
 
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
-
-namespace {
-constexpr int RefreshMilliseconds = 10;
-} // namespace
 
 void OpenPeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                                 const IExtraDataPtr&) {
@@ -54,7 +51,7 @@ IZeloTaskPtr<> OpenPeriodicGiftUI::WaitGiftReady(vanta::CancellationToken tocken
             co_return;
         }
         _timerText->SetText(_periodicGiftModel->TimeLeftPretty());
-        co_await ZeloTasksUtilities::Delay(RefreshMilliseconds, tocken);
+        co_await ZeloTasksUtilities::Delay(GiftCountdownRefreshMilliseconds, tocken);
     }
 }
 

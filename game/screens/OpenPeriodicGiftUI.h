@@ -25,7 +25,6 @@ class OpenPeriodicGiftUI : public BaseUI, public AddToDIContainerAttribute<false
 public:
     static constexpr float RewardFadeSeconds = 1.0f;
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

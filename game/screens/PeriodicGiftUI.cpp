@@ -1,6 +1,7 @@
 #include "game/screens/PeriodicGiftUI.h"
 
 #include "game/meta/PeriodicGiftModel.h"
+#include "game/screens/GiftCountdown.h"
 #include "game/screens/OpenPeriodicGiftUI.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
 
@@ -8,10 +9,6 @@
 
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
-
-namespace {
-constexpr int RefreshMilliseconds = 10;
-} // namespace
 
 void PeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
     _periodicGiftModel = injectionScope->Resolve<PeriodicGiftModel>();
@@ -42,7 +39,7 @@ IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
             shownReady = ready;
         }
         _timeCounter->SetText(_periodicGiftModel->TimeLeftPretty());
-        co_await ZeloTasksUtilities::Delay(RefreshMilliseconds, tocken);
+        co_await ZeloTasksUtilities::Delay(GiftCountdownRefreshMilliseconds, tocken);
     }
 }
 

@@ -19,7 +19,6 @@ class PeriodicGiftModel;
 
 class PeriodicGiftUI : public BaseUI, public AddToDIContainerAttribute<false>, public IInjected {
 public:
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

@@ -37,7 +37,6 @@ public:
                                                   vanta::Field("_state", &SettingButton::_state)};
     };
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

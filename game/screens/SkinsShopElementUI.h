@@ -24,7 +24,6 @@ class SkinsShopElementUI : public BaseUI, public IInjected {
 public:
     static constexpr const char* HighlightClip = "SkinsUI_Highlight";
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

@@ -3,7 +3,6 @@
 #include "game/context/IDIService.h"
 #include "game/context/ObjectsFactory.h"
 #include "game/meta/SkinsModel.h"
-#include "game/models/CoinsModel.h"
 #include "game/services/RemoteConfigsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -16,7 +15,6 @@ using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 void SkinsShopUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
     _skinsModel = injectionScope->Resolve<SkinsModel>();
-    _coinsModel = injectionScope->Resolve<CoinsModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
     _diService = injectionScope->Resolve<IDIService>();
 }
@@ -49,17 +47,9 @@ void SkinsShopUI::Show() {
 }
 
 void SkinsShopUI::UpdateUI() {
-    const auto& progression = _remoteConfigsService->SkinCollection.RandomSkinBuyCostProgression;
-    const int bought = _skinsModel->RandomOpenCount;
-    if (bought >= 0 && static_cast<std::size_t>(bought) < progression.size()) {
-        const int cost = progression[static_cast<std::size_t>(bought)];
-        price->SetText(std::to_string(cost));
-        buyRandomSkinButton->SetInteractable(_coinsModel->CoinsCount >= cost &&
-                                             !_skinsModel->AllRandomSkinsOpened());
-    } else {
-        price->SetText("max");
-        buyRandomSkinButton->SetInteractable(false);
-    }
+    const std::optional<std::int32_t> cost = _skinsModel->NextRandomSkinPrice();
+    price->SetText(cost ? std::to_string(*cost) : "max");
+    buyRandomSkinButton->SetInteractable(_skinsModel->CanBuyNextRandomSkin());
     for (const auto& handle : _allSkinsUI) {
         if (SkinsShopElementUI* tile = handle.Get()) {
             UpdateTile(*tile);

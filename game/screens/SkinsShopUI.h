@@ -18,7 +18,6 @@
 #include <tuple>
 #include <vector>
 
-class CoinsModel;
 class IDIService;
 class RemoteConfigsService;
 class SkinsModel;
@@ -28,7 +27,6 @@ public:
     // The pause between two highlight steps.
     static constexpr double HighlightStepSeconds = 0.16;
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 
@@ -54,7 +52,6 @@ private:
     vanta::Handle<vanta::ui::Text> price;
     vanta::TemplateRef skinElementPrefab;
     std::shared_ptr<SkinsModel> _skinsModel;
-    std::shared_ptr<CoinsModel> _coinsModel;
     std::shared_ptr<RemoteConfigsService> _remoteConfigsService;
     std::shared_ptr<IDIService> _diService;
     std::vector<vanta::Handle<SkinsShopElementUI>> _allSkinsUI;

@@ -32,7 +32,6 @@ public:
                        vanta::Field("_enablingParticlesPosition", &KeyUI::_enablingParticlesPosition)};
     };
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

@@ -1,5 +1,7 @@
 #pragma once
-// The 2D-physics form of ColliderHelper: the same events with 2D contact arguments.
+// The 2D-physics form of ColliderHelper: the same events with 2D contact arguments. The platform has
+// no 2D physics, so nothing raises the 2D contact callbacks and these events never fire today; no
+// scene of the game uses the helper. It is kept so that screens written for 2D contacts load.
 #include "platform/core/Event.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"

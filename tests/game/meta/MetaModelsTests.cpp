@@ -207,6 +207,9 @@ TEST_F(MetaModelsTest, RandomPurchasesFollowThePriceProgression) {
     std::vector<std::string> opened;
     Skins()->NewSkinOpenedEvent += [&](const std::string& id) { opened.push_back(id); };
     for (int i = 0; i < 3; ++i) {
+        // What the shop offers is what a purchase then does.
+        EXPECT_EQ(Skins()->NextRandomSkinPrice(), std::optional(100 * (i + 1)));
+        EXPECT_TRUE(Skins()->CanBuyNextRandomSkin());
         Skins()->BuyNextRandomSkin();
     }
     EXPECT_THAT(spent, ElementsAre(100, 200, 300));
@@ -217,9 +220,12 @@ TEST_F(MetaModelsTest, RandomPurchasesFollowThePriceProgression) {
 
     // Past the progression's end, and with nothing left to draw, nothing is spent.
     Configs()->SkinCollection.Skins.push_back(Skin("pink", 1));
+    EXPECT_EQ(Skins()->NextRandomSkinPrice(), std::nullopt);
+    EXPECT_FALSE(Skins()->CanBuyNextRandomSkin());
     EXPECT_THROW(Skins()->BuyNextRandomSkin(), vanta::IndexOutOfRangeError);
     Configs()->SkinCollection.RandomSkinBuyCostProgression.push_back(50);
     Skins()->OwnedSkinIds.push_back("pink");
+    EXPECT_FALSE(Skins()->CanBuyNextRandomSkin());
     EXPECT_THROW(Skins()->BuyNextRandomSkin(), vanta::InvalidOperationError);
     EXPECT_EQ(Coins()->CoinsCount, 400);
     EXPECT_EQ(Skins()->RandomOpenCount, 3);
@@ -227,6 +233,7 @@ TEST_F(MetaModelsTest, RandomPurchasesFollowThePriceProgression) {
     // A price above the balance is refused, whichever way the skin is bought.
     Skins()->OwnedSkinIds.pop_back();
     Configs()->SkinCollection.RandomSkinBuyCostProgression.back() = 401;
+    EXPECT_FALSE(Skins()->CanBuyNextRandomSkin());
     EXPECT_THROW(Skins()->BuyNextRandomSkin(), vanta::InvalidOperationError);
     Configs()->SkinCollection.Skins.push_back(Skin("dear", 0, true, 401));
     EXPECT_THROW(Skins()->BuyNewSkin("dear"), vanta::InvalidOperationError);

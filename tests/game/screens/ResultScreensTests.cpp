@@ -7,6 +7,7 @@
 #include "game/screens/RewardMultiplyerUI.h"
 #include "game/screens/SettingsUI.h"
 #include "platform/di/DiContainer.h"
+#include "platform/engine/ObjectPath.h"
 #include "platform/ui/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -23,18 +24,9 @@ protected:
     vanta::SceneObject& At(const std::string& path) {
         const auto slash = path.find('/');
         vanta::SceneObject* at = &Object(path.substr(0, slash));
-        for (std::size_t start = slash; start != std::string::npos && at;) {
-            const auto next = path.find('/', start + 1);
-            const std::string name =
-                path.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1);
-            vanta::SceneObject* child = nullptr;
-            for (const auto& candidate : at->Children()) {
-                if (candidate->Name() == name) {
-                    child = candidate.get();
-                }
-            }
-            at = child;
-            start = next;
+        if (slash != std::string::npos) {
+            at = vanta::FindAtPath(at->Children(), std::string_view(path).substr(slash + 1),
+                                   vanta::Reach::NotDestroyed);
         }
         if (!at) {
             throw vanta::KeyNotFoundError("no object " + path);

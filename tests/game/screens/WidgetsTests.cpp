@@ -6,6 +6,7 @@
 #include "game/screens/CoinsCounterUI.h"
 #include "game/screens/MetaScreensComponents.h"
 #include "game/screens/ThreeKeysTopUI.h"
+#include "platform/engine/ObjectPath.h"
 #include "platform/ui/Text.h"
 
 #include <gmock/gmock.h>
@@ -28,23 +29,15 @@ protected:
     }
     CoinsCounterUI& Counter() { return *Find("Canvas/Coins")->GetComponent<CoinsCounterUI>(); }
     ThreeKeysTopUI& KeysWidget() { return *Find("Canvas/Keys")->GetComponent<ThreeKeysTopUI>(); }
+    // Also reaches inactive objects under an active root.
     vanta::SceneObject* Find(const std::string& path) {
         const auto slash = path.find('/');
-        vanta::SceneObject* at = Engine->Find(path.substr(0, slash));
-        for (std::size_t start = slash; at && start != std::string::npos;) {
-            const auto next = path.find('/', start + 1);
-            const std::string name =
-                path.substr(start + 1, next == std::string::npos ? next : next - start - 1);
-            vanta::SceneObject* child = nullptr;
-            for (const auto& candidate : at->Children()) {
-                if (candidate->Name() == name) {
-                    child = candidate.get();
-                }
-            }
-            at = child;
-            start = next;
+        vanta::SceneObject* root = Engine->Find(path.substr(0, slash));
+        if (!root || slash == std::string::npos) {
+            return root;
         }
-        return at;
+        return vanta::FindAtPath(root->Children(), std::string_view(path).substr(slash + 1),
+                                 vanta::Reach::NotDestroyed);
     }
     std::string Shown() { return Find("Canvas/Coins/Amount")->GetComponent<vanta::ui::Text>()->GetText(); }
     std::vector<bool> Lit() {
