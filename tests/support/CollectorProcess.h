@@ -2,7 +2,7 @@
 // The local collector (tools/collector) as a child process on a free port, for the tests that
 // run the game binary against it.
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace carvellatest {
 
@@ -31,20 +29,28 @@ public:
         if (pipe(out) != 0) {
             throw std::runtime_error("pipe");
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<char*> argv = {const_cast<char*>(COLLECTOR_EXECUTABLE), const_cast<char*>("--port"),
                                    const_cast<char*>("0")};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        const int spawned = posix_spawn(&_pid, COLLECTOR_EXECUTABLE, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = getpid();
+        _pid = fork();
+        if (_pid == 0) {
+            // It goes with a test that dies, rather than keep the test runner waiting on its output.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) {
+                _exit(1);
+            }
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execv(COLLECTOR_EXECUTABLE, argv.data());
+            _exit(127);
+        }
         close(out[1]);
-        if (spawned != 0) {
+        if (_pid < 0) {
             close(out[0]);
             throw std::runtime_error("cannot start the collector");
         }
