@@ -19,8 +19,8 @@
 //   (then Ir of "summary:" in cg.out divided by 1800; 1800 racing frames are about one whole race)
 // Both for every case, with ratios against the empty loop:
 //   bench/frame/report.py build/framebench-rel/bench/frame/bench_frame
-#include "app/Autopilot.h"
-#include "app/EveryComponent.h"
+#include "app/drivers/Autopilot.h"
+#include "app/drivers/EveryComponent.h"
 #include "game/race/PlayerController.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/ConsoleLog.h"

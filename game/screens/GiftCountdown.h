@@ -1,0 +1,3 @@
+#pragma once
+// How often the gift screens redraw a shown countdown.
+inline constexpr int GiftCountdownRefreshMilliseconds = 10;
