@@ -1,32 +1,15 @@
 #include "tools/collector/Database.h"
 
+#include "platform/store/ImmutableFileUri.h"
+
 #include <sqlite3.h>
 
 namespace collector {
 
-namespace {
-
-std::string ImmutableUri(const std::string& path) {
-    std::string uri = "file:";
-    for (const char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char* hex = "0123456789ABCDEF";
-            uri += '%';
-            uri += hex[static_cast<unsigned char>(c) >> 4];
-            uri += hex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?immutable=1";
-}
-
-} // namespace
-
 Database::Database(const std::filesystem::path& file, Access access) {
     const int code =
         access == Access::Unchanging
-            ? sqlite3_open_v2(ImmutableUri(file.string()).c_str(), &_db,
+            ? sqlite3_open_v2(vanta::ImmutableFileUri(file.string()).c_str(), &_db,
                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
             : sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {

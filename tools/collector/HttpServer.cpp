@@ -281,8 +281,4 @@ void HttpServer::Stop() {
     _state->Threads.clear();
 }
 
-const HttpLimits& HttpServer::Limits() const {
-    return _state->Limits;
-}
-
 } // namespace collector

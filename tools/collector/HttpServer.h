@@ -46,8 +46,6 @@ public:
     // Closes every connection and joins the threads.
     void Stop();
 
-    const HttpLimits& Limits() const;
-
     // The listener, the connections' context and the threads, defined with them.
     struct State;
 

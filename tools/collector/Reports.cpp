@@ -168,14 +168,14 @@ Json Levels(Database& database, const Filter& filter) {
     return answer;
 }
 
-Json Logs(Database& database, const Filter& filter, int limit) {
+Json Logs(Database& database, const Filter& filter) {
     Statement titles(
         database,
         "SELECT l.title, COUNT(*), MAX(l.request_id) FROM logs l " REQUEST_OF(
             "l.request_id") " WHERE " FILTER_HOLDS
                             " GROUP BY l.title ORDER BY COUNT(*) DESC, MAX(l.request_id) DESC LIMIT ?3");
     BindFilter(titles, filter);
-    titles.Bind(3, std::int64_t{limit});
+    titles.Bind(3, std::int64_t{20});
     Statement last(database, "SELECT r.received, l.logtype, l.message, l.stack, r.build, " PLATFORM
                              " FROM logs l " REQUEST_OF("l.request_id") " WHERE l.request_id = ?1");
     Json answer = Json::array();
@@ -198,13 +198,13 @@ Json Logs(Database& database, const Filter& filter, int limit) {
     return answer;
 }
 
-Json Crashes(Database& database, const Filter& filter, int limit) {
+Json Crashes(Database& database, const Filter& filter) {
     Statement crashes(database,
                       "SELECT c.request_id, r.received, c.what, c.level, c.scene, r.build, " PLATFORM
                       ", c.stack, c.has_recording FROM crashes c " REQUEST_OF(
                           "c.request_id") " WHERE " FILTER_HOLDS " ORDER BY c.request_id DESC LIMIT ?3");
     BindFilter(crashes, filter);
-    crashes.Bind(3, std::int64_t{limit});
+    crashes.Bind(3, std::int64_t{100});
     Json answer = Json::array();
     while (crashes.Step()) {
         answer.push_back({{"id", crashes.Integer(0)},
@@ -220,13 +220,13 @@ Json Crashes(Database& database, const Filter& filter, int limit) {
     return answer;
 }
 
-Json FramesPerSecond(Database& database, const Filter& filter, int limit) {
+Json FramesPerSecond(Database& database, const Filter& filter) {
     Statement minutes(
         database, "SELECT r.received / 60000 AS minute, AVG(e.fps), COUNT(*) FROM events e " REQUEST_OF(
                       "e.request_id") " WHERE e.type = 'fps_count' AND e.fps IS NOT NULL AND " FILTER_HOLDS
                                       " GROUP BY minute ORDER BY minute DESC LIMIT ?3");
     BindFilter(minutes, filter);
-    minutes.Bind(3, std::int64_t{limit});
+    minutes.Bind(3, std::int64_t{24 * 60});
     Json answer = Json::array();
     while (minutes.Step()) {
         answer.push_back({{"time", minutes.Integer(0) * 60000},

@@ -29,12 +29,14 @@ nlohmann::ordered_json SessionLengths(Database& database, const Filter& filter);
 // [{"level", "reached", "won", "crashed"}]: players by level, as the game numbers it.
 nlohmann::ordered_json Levels(Database& database, const Filter& filter);
 // [{"title", "logtype", "count", "last": {"id", "time", "message", "stack", "build", "platform"}}]:
-// the most frequent remote-log titles, most frequent first.
-nlohmann::ordered_json Logs(Database& database, const Filter& filter, int limit = 20);
-// [{"id", "time", "what", "level", "scene", "build", "platform", "stack", "recording"}], newest first.
-nlohmann::ordered_json Crashes(Database& database, const Filter& filter, int limit = 100);
-// [{"time", "fps", "reports"}]: the mean of the frame-rate reports of each minute, oldest first.
-nlohmann::ordered_json FramesPerSecond(Database& database, const Filter& filter, int limit = 1440);
+// the 20 most frequent remote-log titles, most frequent first.
+nlohmann::ordered_json Logs(Database& database, const Filter& filter);
+// [{"id", "time", "what", "level", "scene", "build", "platform", "stack", "recording"}]: the 100
+// newest crash reports, newest first.
+nlohmann::ordered_json Crashes(Database& database, const Filter& filter);
+// [{"time", "fps", "reports"}]: the mean of the frame-rate reports of each minute, oldest first,
+// for the last day's worth of minutes that had any.
+nlohmann::ordered_json FramesPerSecond(Database& database, const Filter& filter);
 // The recording a stored crash report carries; nullopt for any other id.
 std::optional<std::string> CrashRecording(Database& database, std::int64_t id);
 
