@@ -21,6 +21,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> RecordFile;
     // A recording to play back instead of playing; headless unless Window.
     std::optional<std::filesystem::path> ReplayFile;
+    // Where the whole run's mixed sound is written, as a WAV file on the run's clock.
+    std::optional<std::filesystem::path> AudioOut;
     bool Window = false;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;

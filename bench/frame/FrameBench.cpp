@@ -1,7 +1,9 @@
 // Cost of one frame of a running level, against an empty frame loop in the same run: the game
 // assembled as the binary does, on the null front and the virtual clock. Cases: "empty" (an
 // engine with an empty scene), the shipped levels "1", "2", "3", and "1x10", level 1 with ten
-// times its items, generated at start-up.
+// times its items, generated at start-up, and "1+sound", level 1 with the sound mixed for an
+// output that drops it (the effects, the engine and the race music playing), which against "1"
+// is what mixing costs a frame.
 //
 // Only frames in which the car is racing are measured. The autopilot starts each race with a
 // double tap and steers through the null front's scripted pointer, between measured frames, so
@@ -22,6 +24,7 @@
 #include "app/drivers/Autopilot.h"
 #include "app/drivers/EveryComponent.h"
 #include "game/race/PlayerController.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +44,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,7 +60,7 @@ __attribute__((noinline)) void MeasuredFrame(vanta::Engine& engine) {
 
 namespace {
 
-constexpr const char* Cases[] = {"empty", "1", "2", "3", "1x10"};
+constexpr const char* Cases[] = {"empty", "1", "2", "3", "1x10", "1+sound"};
 constexpr int ItemCopies = 10;
 // Copies follow their original along the track; nine of them stay short of the next item,
 // which is at least 20 m on in level 1.
@@ -128,6 +132,12 @@ fs::path AssetsWith(const std::string& caseName, const std::optional<nlohmann::j
     return root;
 }
 
+// Takes the mix as a device would, and drops it.
+class DroppedSound final : public vanta::audio::IAudioOutput {
+public:
+    void Write(std::span<const std::int16_t> samples) override { benchmark::DoNotOptimize(samples.data()); }
+};
+
 // The game wired as the binary wires it, over one case's assets.
 class Game {
 public:
@@ -140,12 +150,16 @@ public:
         } else if (caseName != "empty") {
             level = ShippedLevel(std::stoi(caseName));
         }
+        const bool sound = caseName.ends_with("+sound");
         _assets = AssetsWith(caseName, level);
         vanta::EngineOptions options;
         options.AssetsDirectory = _assets;
         options.Front = &_front;
         _host.emplace(options);
         _engine = &_host->Engine();
+        if (sound) {
+            _host->Sound().AddOutput(_sound);
+        }
         RegisterEveryComponent(_engine->Components());
         _engine->LoadScene(level ? "LobbyScene" : "Empty");
         _engine->Frame();
@@ -190,6 +204,7 @@ private:
     }
 
     vanta::NullFront _front;
+    DroppedSound _sound;
     std::unique_ptr<vanta::KeyValueStore> _store;
     vanta::ScopedPrefs _prefs;
     fs::path _assets;
@@ -250,7 +265,8 @@ int main(int argc, char** argv) {
     }
     if (frames) {
         if (*frames <= 0 || std::find(std::begin(Cases), std::end(Cases), level) == std::end(Cases)) {
-            std::cerr << "usage: bench_frame [--frames N --level empty|1|2|3|1x10] [benchmark options]\n";
+            std::cerr
+                << "usage: bench_frame [--frames N --level empty|1|2|3|1x10|1+sound] [benchmark options]\n";
             return 2;
         }
         return RunFrames(*frames, level);

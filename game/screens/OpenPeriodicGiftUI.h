@@ -17,6 +17,7 @@
 #include <memory>
 #include <tuple>
 
+class SoundService;
 class PeriodicGiftModel;
 class PeriodicGiftUI;
 class RemoteConfigsService;
@@ -38,6 +39,7 @@ public:
     korvane::tessel::zelotasks::IZeloTaskPtr<> WaitGiftReady(vanta::CancellationToken tocken);
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     korvane::tessel::zelotasks::IZeloTaskPtr<> OpenGiftAsync(vanta::CancellationToken token);
 
     vanta::Handle<vanta::SceneObject> _notReadyUI;

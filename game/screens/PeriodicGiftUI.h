@@ -14,6 +14,7 @@
 #include <memory>
 #include <tuple>
 
+class SoundService;
 class OpenPeriodicGiftUI;
 class PeriodicGiftModel;
 
@@ -30,6 +31,7 @@ public:
     korvane::tessel::zelotasks::IZeloTaskPtr<> UpdateUI(vanta::CancellationToken tocken);
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     vanta::Handle<vanta::ui::Button> _openGiftButton;
     vanta::Handle<vanta::ui::Text> _timeCounter;
     vanta::Handle<vanta::SceneObject> _giftReadyGO;

@@ -8,6 +8,7 @@
 namespace vanta {
 
 #define VANTA_SDL_FUNCTIONS(X)                                                                               \
+    X(CloseAudioDevice)                                                                                      \
     X(CreateRenderer)                                                                                        \
     X(CreateTexture)                                                                                         \
     X(CreateTextureFromSurface)                                                                              \
@@ -16,14 +17,25 @@ namespace vanta {
     X(DestroyTexture)                                                                                        \
     X(DestroyWindow)                                                                                         \
     X(FreeSurface)                                                                                           \
+    X(GetCurrentAudioDriver)                                                                                 \
     X(GetCurrentVideoDriver)                                                                                 \
     X(GetDisplayUsableBounds)                                                                                \
     X(GetError)                                                                                              \
     X(GetNumVideoDisplays)                                                                                   \
+    X(GetQueuedAudioSize)                                                                                    \
     X(GetRendererOutputSize)                                                                                 \
     X(GetWindowSize)                                                                                         \
+    X(HapticClose)                                                                                           \
+    X(HapticOpen)                                                                                            \
+    X(HapticRumbleInit)                                                                                      \
+    X(HapticRumblePlay)                                                                                      \
+    X(HapticRumbleSupported)                                                                                 \
     X(InitSubSystem)                                                                                         \
+    X(NumHaptics)                                                                                            \
+    X(OpenAudioDevice)                                                                                       \
+    X(PauseAudioDevice)                                                                                      \
     X(PollEvent)                                                                                             \
+    X(QueueAudio)                                                                                            \
     X(QuitSubSystem)                                                                                         \
     X(RenderClear)                                                                                           \
     X(RenderCopy)                                                                                            \

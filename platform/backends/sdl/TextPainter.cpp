@@ -14,7 +14,7 @@ namespace {
 constexpr int MaxPixelSize = 1000;
 }
 
-TextPainter::TextPainter(SDL_Renderer* renderer, std::filesystem::path font) : _renderer(renderer) {
+TextPainter::TextPainter(SDL_Renderer* renderer, const std::filesystem::path& font) : _renderer(renderer) {
     if (Ttf().Init() != 0) {
         throw InvalidOperationError(std::string("SDL_ttf cannot start: ") + Sdl().GetError());
     }

@@ -23,7 +23,7 @@ struct TextPlacement {
 class TextPainter {
 public:
     // A font that cannot be opened is reported once in the console log; text is then left out.
-    TextPainter(SDL_Renderer* renderer, std::filesystem::path font);
+    TextPainter(SDL_Renderer* renderer, const std::filesystem::path& font);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
