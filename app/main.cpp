@@ -18,6 +18,8 @@
 #include "platform/console/ConsoleOverlay.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
+#include "platform/core/LineReader.h"
 #include "platform/core/Settings.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashReportFolder.h"
@@ -349,7 +351,7 @@ int RunGame(CommandLine line) {
     std::optional<std::vector<ScriptCommand>> script;
     try {
         script = ReadScript(line);
-    } catch (const ScriptError& error) {
+    } catch (const vanta::Error& error) {
         // The same form as a line that fails while the script runs.
         vanta::ConsoleLog::LogError(error.what());
         return 1;
@@ -358,7 +360,7 @@ int RunGame(CommandLine line) {
     if (line.ReplayFile) {
         try {
             recording = vanta::Recording::Load(*line.ReplayFile);
-        } catch (const vanta::RecordingError& error) {
+        } catch (const vanta::LineError& error) {
             vanta::ConsoleLog::LogError(error.what());
             return 1;
         }

@@ -1,5 +1,6 @@
 // The built game run headless against the local collector: what a first and a second start send,
 // and what they leave in the store.
+#include "platform/crash/CrashReportFolder.h"
 #include "tests/support/CollectorProcess.h"
 #include "tests/support/RunGame.h"
 
@@ -264,15 +265,7 @@ TEST_F(CollectorTest, TheCollectorServesTheConfigurationOnBothPathsAndRecordsEve
 
 // The crash reports of the binary, oldest first.
 std::vector<std::filesystem::path> CrashReports(const std::string& data) {
-    std::vector<std::filesystem::path> reports;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(data + "/crashes", error)) {
-        if (entry.path().extension() == ".crash") {
-            reports.push_back(entry.path());
-        }
-    }
-    std::sort(reports.begin(), reports.end());
-    return reports;
+    return vanta::CrashReportFolder(data + "/crashes").Reports();
 }
 
 std::vector<nlohmann::ordered_json> CrashPosts(const std::vector<nlohmann::ordered_json>& recorded) {
@@ -343,10 +336,11 @@ TEST_F(CollectorTest, ADamagedReportIsMovedAsideWithALogLineNotSentAndTheGamePla
     std::ofstream(Data() + "/crashes/crash-000000000001-1.crash") << "\x89PNG garbage";
     const auto run = Play(LetRequestsGo);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_THAT(run.Err,
-                HasSubstr("[Warning] The crash report crash-000000000001-1.crash is damaged (it does not "
-                          "start with \"crash report 1\"); moved aside as "
-                          "crash-000000000001-1.crash.damaged, not sent."));
+    EXPECT_THAT(
+        run.Err,
+        HasSubstr("[Warning] The crash report crash-000000000001-1.crash is damaged (crash report:1: it does "
+                  "not start with \"crash report 1\"); moved aside as "
+                  "crash-000000000001-1.crash.damaged, not sent."));
     EXPECT_TRUE(std::filesystem::exists(Data() + "/crashes/crash-000000000001-1.crash.damaged"));
     EXPECT_TRUE(CrashPosts(Recorded()).empty());
     EXPECT_FALSE(Bodies().empty()) << "the game went on to start its session";
