@@ -206,7 +206,7 @@ private:
     vanta::NullFront _front;
     DroppedSound _sound;
     std::unique_ptr<vanta::KeyValueStore> _store;
-    vanta::ScopedPrefs _prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
     fs::path _assets;
     std::optional<vanta::PlatformHost> _host;
     vanta::Engine* _engine = nullptr;

@@ -1,6 +1,5 @@
 #include "Prefs.h"
 
-#include "platform/core/Errors.h"
 #include "platform/core/FaultPoint.h"
 
 #include <exception>
@@ -9,42 +8,37 @@ namespace vanta {
 
 namespace {
 
-KeyValueStore* installed = nullptr;
-
-KeyValueStore& Store() {
-    if (!installed) {
-        throw InvalidOperationError("No key-value store is installed; call Prefs::Install first.");
-    }
-    return *installed;
+KeyValueStore& InstalledStore() {
+    return Installed<KeyValueStore>::Require("No key-value store is installed.");
 }
 
 } // namespace
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-    return Store().GetString(key, defaultValue);
+    return InstalledStore().GetString(key, defaultValue);
 }
 
 std::int64_t Prefs::GetInt(const std::string& key, std::int64_t defaultValue) {
-    return Store().GetInt(key, defaultValue);
+    return InstalledStore().GetInt(key, defaultValue);
 }
 
 bool Prefs::HasKey(const std::string& key) {
-    return Store().HasKey(key);
+    return InstalledStore().HasKey(key);
 }
 std::optional<StoredValue> Prefs::Get(const std::string& key) {
-    return Store().Get(key);
+    return InstalledStore().Get(key);
 }
 void Prefs::SetString(const std::string& key, std::string value) {
-    Store().SetString(key, std::move(value));
+    InstalledStore().SetString(key, std::move(value));
 }
 void Prefs::SetInt(const std::string& key, std::int64_t value) {
-    Store().SetInt(key, value);
+    InstalledStore().SetInt(key, value);
 }
 void Prefs::DeleteKey(const std::string& key) {
-    Store().DeleteKey(key);
+    InstalledStore().DeleteKey(key);
 }
 void Prefs::DeleteAll() {
-    Store().DeleteAll();
+    InstalledStore().DeleteAll();
 }
 std::string Prefs::KeepDamaged(const std::string& key, const std::string& value) {
     const std::string first = key + ".damaged";
@@ -61,30 +55,16 @@ std::string Prefs::KeepDamaged(const std::string& key, const std::string& value)
 }
 
 void Prefs::Save() {
-    Store().Flush();
+    InstalledStore().Flush();
     FaultPoint::Pass("save");
 }
 
-Prefs::CommitScope::CommitScope() : _store(Store()), _unwinding(std::uncaught_exceptions()) {
+Prefs::CommitScope::CommitScope() : _store(InstalledStore()), _unwinding(std::uncaught_exceptions()) {
     _store.HoldFlushes();
 }
 
 Prefs::CommitScope::~CommitScope() noexcept(false) {
     _store.ReleaseFlushes(std::uncaught_exceptions() == _unwinding);
-}
-
-void Prefs::Install(KeyValueStore* store) {
-    installed = store;
-}
-KeyValueStore* Prefs::Installed() {
-    return installed;
-}
-
-ScopedPrefs::ScopedPrefs(KeyValueStore& store) : _previous(installed) {
-    installed = &store;
-}
-ScopedPrefs::~ScopedPrefs() {
-    installed = _previous;
 }
 
 } // namespace vanta

@@ -264,7 +264,7 @@ void SdlFront::Render() {
     int width = std::max(1, Width()), height = std::max(1, Height());
     EnsureTarget(width, height);
     Sdl().SetRenderTarget(_renderer, _frame);
-    if (Engine::HasCurrent()) {
+    if (Installed<Engine>::Get()) {
         Engine& engine = Engine::Current();
         _world->Draw(engine, width, height);
         _ui->Draw(engine, height);
