@@ -87,11 +87,7 @@ void CrashReportService::UpdateContext() {
 }
 
 Crash CrashReportService::ToCrash(const vanta::CrashReport& report) {
-    std::string trace;
-    for (const std::string& frame : report.Section("stack")) {
-        trace += vanta::CrashReport::SymboliseFrame(frame);
-        trace += '\n';
-    }
+    std::string trace = report.ReadableStack();
     const std::vector<std::string> log = report.Section("log");
     if (!log.empty()) {
         trace += "\nLast log lines:\n";

@@ -1,6 +1,7 @@
 #include "CrashHandler.h"
 
 #include "CrashReport.h"
+#include "ExecutableImage.h"
 #include "platform/core/Errors.h"
 
 #include <cxxabi.h>
@@ -56,6 +57,13 @@ std::atomic<const CrashRecording*> recording{nullptr};
 static_assert(std::atomic<std::size_t>::is_always_lock_free &&
                   std::atomic<std::uint64_t>::is_always_lock_free,
               "the signal handler reads these");
+
+// The program's file and place in memory, copied at install.
+struct Executable {
+    char Path[PathBytes];
+    char Identity[128];
+    std::uintptr_t Start = 0, End = 0, Bias = 0;
+} executable{};
 
 // A stack of its own, so that a stack overflow can still be reported.
 alignas(16) char alternateStack[64 * 1024];
@@ -189,6 +197,29 @@ bool WriteReport(const char* kind, const char* what, std::size_t whatLength,
         out.Put(CrashReport::Indent);
         backtrace_symbols_fd(frames.data() + i, 1, fd);
     }
+    // Where each frame lies in the program's file, for a reader running the same file to name it
+    // from its debug information: naming it here would read that information while dying.
+    if (executable.Identity[0] != '\0') {
+        out.Put(CrashReport::BinaryField);
+        out.Put(": ");
+        out.Put(executable.Identity);
+        out.Put(" ");
+        out.Put(executable.Path);
+        out.Put("\n");
+        out.Put(CrashReport::FramesSection);
+        out.Put(":\n");
+        for (std::size_t i = 0; i < frames.size() && out.Ok(); ++i) {
+            const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+            out.Put(CrashReport::Indent);
+            if (address >= executable.Start && address < executable.End) {
+                out.Put("+");
+                out.Put(static_cast<std::uint64_t>(address - executable.Bias));
+                out.Put("\n");
+            } else {
+                out.Put("-\n");
+            }
+        }
+    }
     out.Put("log:\n");
     const std::uint64_t total = logCount.load();
     const std::uint64_t first = total > CrashHandler::LogLineCount ? total - CrashHandler::LogLineCount : 0;
@@ -278,6 +309,16 @@ void CrashHandler::Install(const std::filesystem::path& target) {
     logCount = 0;
     recording = nullptr;
     reported = false;
+
+    const ExecutableImage& image = ExecutableImage::Running();
+    executable = {};
+    if (image.Path.size() < sizeof executable.Path && image.Identity.size() < sizeof executable.Identity) {
+        std::memcpy(executable.Path, image.Path.c_str(), image.Path.size() + 1);
+        std::memcpy(executable.Identity, image.Identity.c_str(), image.Identity.size() + 1);
+        executable.Start = image.Start;
+        executable.End = image.End;
+        executable.Bias = image.Bias;
+    }
 
     // Loads the unwinder now rather than inside the first signal handler.
     void* warmUp[1];

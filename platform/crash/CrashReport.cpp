@@ -1,9 +1,13 @@
 #include "CrashReport.h"
 
+#include "ExecutableImage.h"
 #include "platform/core/LineReader.h"
+#include "platform/core/StackTrace.h"
 
 #include <cxxabi.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -11,7 +15,8 @@ namespace vanta {
 
 namespace {
 
-constexpr std::string_view ReservedKeys[] = {"kind", "what", "time", "stack", "log", "end"};
+constexpr std::string_view ReservedKeys[] = {"kind",   "what",   "time", "stack",
+                                             "binary", "frames", "log",  "end"};
 
 constexpr std::string_view Name = "crash report";
 
@@ -132,6 +137,28 @@ std::string CrashReport::SymboliseFrame(std::string_view frame) {
     readable += offset;
     readable += frame.substr(close + 1);
     return readable;
+}
+
+std::string CrashReport::ReadableStack() const {
+    const std::vector<std::string> stack = Section("stack");
+    const std::vector<std::string> frames = Section(FramesSection);
+    const ExecutableImage& running = ExecutableImage::Running();
+    // The same file: the same device, inode and modification time, at the same path.
+    const bool sameFile = !running.Identity.empty() && frames.size() == stack.size() &&
+                          Field(BinaryField) == running.Identity + " " + running.Path;
+    std::string text;
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        std::uint64_t offset = 0;
+        const std::string& frame = sameFile ? frames[i] : std::string();
+        const char* digits = frame.data() + 1;
+        if (frame.size() > 1 && frame[0] == '+' &&
+            std::from_chars(digits, frame.data() + frame.size(), offset).ptr == frame.data() + frame.size()) {
+            text += StackTrace::DescribeFrame(reinterpret_cast<void*>(running.Bias + offset));
+        } else {
+            text += SymboliseFrame(stack[i]) + "\n";
+        }
+    }
+    return text;
 }
 
 } // namespace vanta

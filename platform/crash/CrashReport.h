@@ -8,6 +8,9 @@
 //   version: 1.0.0                     (context lines set by the game, any number)
 //   stack:                             (a section: its lines follow, indented by two spaces)
 //     ./carvella(_ZN5vanta6Engine3RunEv+0x2a) [0x55d0c2a1b2c4]
+//   binary: 2049 1234567 1766622000.5 /path/carvella   (the program's file: device, inode, time)
+//   frames:                            (each stack line's offset in that file, or "-" elsewhere)
+//     +1716932
 //   log:
 //     [Error] ...
 //   end
@@ -30,6 +33,8 @@ struct CrashReport {
     static constexpr const char* FileExtension = ".crash";
     // What a report is called while it is written; one left behind was cut short.
     static constexpr const char* UnfinishedExtension = ".partial";
+    static constexpr const char* BinaryField = "binary";
+    static constexpr const char* FramesSection = "frames";
 
     // In file order.
     std::vector<std::pair<std::string, std::string>> Fields;
@@ -49,6 +54,11 @@ struct CrashReport {
     // A frame as the C library prints it, "/dir/module(mangled+0x1a) [0x5555]", made readable:
     // "module: demangled+0x1a [0x5555]", without the directory. Other lines stay as they are.
     static std::string SymboliseFrame(std::string_view frame);
+
+    // The stack as it is sent, a line or more a frame: named as a logged error's are (function,
+    // file and line) when this process runs the very file that wrote the report, otherwise the C
+    // library's line made readable.
+    std::string ReadableStack() const;
 };
 
 } // namespace vanta

@@ -112,7 +112,7 @@ TEST_F(CollectorPageTest, ThreeStartsAndACrashShowOnThePageInABrowserAndAfterARe
     ASSERT_EQ(crashes.size(), 1u);
     EXPECT_EQ(crashes[0].at("what"), "SIGSEGV (invalid memory access)");
     EXPECT_EQ(crashes[0].at("level"), 0);
-    EXPECT_THAT(std::string(crashes[0].at("stack")), HasSubstr("carvella: main+"));
+    EXPECT_THAT(std::string(crashes[0].at("stack")), HasSubstr("\nCheatsService::RaiseCrash("));
 
     Start();
     EXPECT_EQ(Api("/api/summary"), summary) << "the store outlives the collector";

@@ -330,8 +330,9 @@ TEST_F(CollectorTest, EachWayOfCrashingLeavesOneReportThatWaitsOfflineAndTheNext
         EXPECT_THAT(body, StartsWith("{\"build\": \"" CARVELLA_VERSION_TEXT "\",\n\"platform\": \"Linux\",\n"
                                      "\"level\": \"0\",\n\"scene\": \"GameLevel_1\"\n}\n\nCrash: " +
                                      whats[i] + " \n"));
-        // The game's own functions are named in the stack, without the directory they ran from.
-        EXPECT_THAT(body, HasSubstr("carvella: main+"));
+        // The next start runs the same binary, so the game's own functions are named from its
+        // debug information, with their files and lines, as a logged error's are.
+        EXPECT_THAT(body, ::testing::ContainsRegex("\nmain at [^\n]*app/main\\.cpp:[0-9]+\n"));
         EXPECT_THAT(body, ::testing::Not(HasSubstr(CARVELLA_EXECUTABLE)));
     }
     EXPECT_THAT(online.Err, HasSubstr("[Log] Crash report crash-"));

@@ -82,7 +82,7 @@ template <typename Prepare> int StatusOfChild(Prepare prepare, const std::functi
     return status;
 }
 
-void WriteToAnUnmappedAddress() {
+[[gnu::noinline]] void WriteToAnUnmappedAddress() {
     volatile std::uintptr_t address = 16;
     *reinterpret_cast<volatile int*>(address) = 0;
 }
@@ -171,6 +171,34 @@ TEST_F(CrashHandlerTest, AnErrorOtherThanAFatalOneHasTheWritersStack) {
         stack += CrashReport::SymboliseFrame(frame) + "\n";
     }
     EXPECT_THAT(stack, HasSubstr("vanta::CrashHandler::WriteErrorReport"));
+}
+
+// The next start runs the same file: it names each frame from its own debug information, as a
+// logged error's, whether the report was written in place or by a signal handler. A report of
+// another file (another build at the same path) keeps the names the C library found.
+TEST_F(CrashHandlerTest, AReportReadByTheProgramThatWroteItNamesItsFramesWithFileAndLine) {
+    Prepare();
+    ASSERT_FALSE(CrashHandler::WriteErrorReport(crash_test::MakeFatalError("made here")).empty());
+    CrashReport report = OnlyReport();
+    EXPECT_THAT(report.ReadableStack(),
+                ::testing::ContainsRegex("(^|\n)crash_test::MakeFatalError\\(std::[^\n]*\\) at "
+                                         "[^\n]*CrashHandlerTests\\.cpp:[0-9]+\n"));
+
+    for (auto& [key, value] : report.Fields) {
+        if (key == CrashReport::BinaryField) {
+            value = "1 2 3.4 " + value.substr(value.rfind(' ') + 1);
+        }
+    }
+    EXPECT_THAT(report.ReadableStack(), HasSubstr(": crash_test::MakeFatalError(std::"));
+    EXPECT_THAT(report.ReadableStack(), ::testing::Not(HasSubstr(" at ")));
+
+    std::filesystem::remove_all(_dir);
+    const int status = StatusOfChild([this] { Prepare(); }, WriteToAnUnmappedAddress);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    EXPECT_THAT(
+        OnlyReport().ReadableStack(),
+        ::testing::ContainsRegex("\nvanta::\\(anonymous namespace\\)::WriteToAnUnmappedAddress\\(\\) at "
+                                 "[^\n]*CrashHandlerTests\\.cpp:[0-9]+\n"));
 }
 
 TEST_F(CrashHandlerTest, ARecordingIsCarriedAsASectionWithItsEndOnlyWhenWhole) {
