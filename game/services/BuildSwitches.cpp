@@ -18,11 +18,3 @@ void BuildSwitches::DeclareAll() {
     DeclaredDefines::Declare(
         DeclareDefineAttribute(CommonDefinesSystem, DevelopmentBuild, "development-build behaviour"));
 }
-
-bool BuildSwitches::ResendOfflineEvents() {
-#ifdef Dax_STAT_SERVICE_RESEND_OFFLINE_EVENTS
-    return true;
-#else
-    return false;
-#endif
-}

@@ -42,6 +42,12 @@ SessionWatcher::SessionWatcher(PrevSessionEnd sendPrevSessionEnd, NewSessionStar
 }
 
 void SessionWatcher::IncrementSession() {
+    // The ended session's report, the new start and number, and the new session's report are
+    // stored together: a kill between them would leave a number without its events.
+    vanta::Prefs::InOneCommit([this] { StartNextSession(); });
+}
+
+void SessionWatcher::StartNextSession() {
     std::optional<vanta::DateTime> start = StoredValues::ReadTime(LastVisitStartedKey);
     if (!start) {
         // Only a damaged store lacks it: the session's start is unknown, so it is reported as

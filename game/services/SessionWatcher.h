@@ -33,6 +33,8 @@ public:
     vanta::DateTime LastVisit() const { return _lastVisit; }
 
 private:
+    void StartNextSession();
+
     PrevSessionEnd _prevSessionEnd;
     NewSessionStart _newSessionStart;
     int _sessionId = 0;

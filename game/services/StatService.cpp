@@ -39,27 +39,31 @@ StatService::StatService(const std::shared_ptr<ApplicationUpdatedService>& appli
             [this](analyticssystem::IAnalyticsEvent& event) { AddCommonParameters(event); }},
         vexilService->Vexil, globalToken, std::move(senderOptions));
 
-    // Only a first start finds no date: one that cannot be read was written by a start that
-    // registered, so the server knows the device. It is kept aside and left in place, and the
-    // events carry no date rather than an invented one until the store holds a readable one.
-    const bool firstStart = !vanta::Prefs::HasKey(RegDateKey);
-    if (firstStart) {
-        _regDate = vanta::DateTime::UtcNow();
-        StoredValues::WriteTime(RegDateKey, *_regDate);
-        vanta::Prefs::Save();
-    } else {
-        _regDate = StoredValues::ReadTime(RegDateKey);
-    }
+    // The date, the session counts and, with the resend option, the events they make are stored
+    // together: a kill between them would lose a registration for good.
+    vanta::Prefs::InOneCommit([&] {
+        // Only a first start finds no date: one that cannot be read was written by a start that
+        // registered, so the server knows the device. It is kept aside and left in place, and the
+        // events carry no date rather than an invented one until the store holds a readable one.
+        const bool firstStart = !vanta::Prefs::HasKey(RegDateKey);
+        if (firstStart) {
+            _regDate = vanta::DateTime::UtcNow();
+            StoredValues::WriteTime(RegDateKey, *_regDate);
+            vanta::Prefs::Save();
+        } else {
+            _regDate = StoredValues::ReadTime(RegDateKey);
+        }
 
-    _sessionWatcher = std::make_shared<SessionWatcher>(
-        [this](int sessionId, vanta::DateTime end, int duration) {
-            SendSessionEnd(sessionId, end, duration);
-        },
-        [this](int sessionId, vanta::DateTime lastVisit) { SendSessionStart(sessionId, lastVisit); },
-        *applicationUpdatedService);
-    if (firstStart) {
-        SendRegistration();
-    }
+        _sessionWatcher = std::make_shared<SessionWatcher>(
+            [this](int sessionId, vanta::DateTime end, int duration) {
+                SendSessionEnd(sessionId, end, duration);
+            },
+            [this](int sessionId, vanta::DateTime lastVisit) { SendSessionStart(sessionId, lastVisit); },
+            *applicationUpdatedService);
+        if (firstStart) {
+            SendRegistration();
+        }
+    });
 
     // The application's events may outlive this service, or end before it.
     std::weak_ptr<SessionWatcher> watcher = _sessionWatcher;

@@ -2,6 +2,7 @@
 #include "game/services/BuildSwitches.h"
 #include "platform/core/Cancellation.h"
 #include "sdk/analytics/AnalyticsConfig.h"
+#include "sdk/analytics/AnalyticsEventParameter.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/RawAnalitycsEvent.h"
 #include "sdk/analytics/ValidatedAnalyticsEvent.h"
@@ -10,7 +11,9 @@
 #include "sdk/vexil/IVexilManager.h"
 
 #include <deque>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +23,17 @@ struct StatParamEntry {
     // The value's text, whatever its kind.
     std::string date;
     std::string postfix;
+    // The value as it was, a number as a number: a resent event is sent as the live one would
+    // have been. Stored as the member "value"; queues written before it have none.
+    std::optional<korvane::tessel::analyticssystem::AnalyticsEventValue> value;
     bool operator==(const StatParamEntry&) const = default;
 };
 
 // One stored event: all its parameters in the event's order.
 struct StatEntry {
     std::vector<StatParamEntry> StatParamEntries;
+    // Sends the server answered with a fault of its own ("failures", when any).
+    int failures = 0;
     bool operator==(const StatEntry&) const = default;
 };
 
@@ -42,10 +50,18 @@ struct StatsEventSenderOptions {
 
 // Sends the game's statistics events over its own HTTP connection. Failed sends are dropped,
 // unless the build resends offline events: then every event is stored first and the resend loop
-// sends the stored ones in order, removing each once the server took it.
+// sends the stored ones in order, removing each once the server took it. Delivery is at least
+// once: a game ended between the server's taking an event and its answer sends it again.
+// An event the server refuses (a 4xx answer), or answers with a fault MaxFailedAnswers times, is
+// moved to REFUSED_STAT_EVENTS_KEY so that the ones behind it go on; no answer at all (offline,
+// no endpoint) keeps it for later.
 class StatsEventSender {
 public:
     static constexpr const char* SAVED_NOTSENDED_STAT_EVENTS_KEY = "notsendedevents";
+    static constexpr const char* REFUSED_STAT_EVENTS_KEY = "notsendedevents.refused";
+    // The refused events kept, the newest.
+    static constexpr std::size_t MaxRefusedEvents = 100;
+    static constexpr int MaxFailedAnswers = 5;
     static constexpr std::int32_t MaxBatchMessageLength = 5242880;
     // About a week of one frame-rate event a minute.
     static constexpr std::size_t MaxStoredEvents = 10000;
@@ -73,6 +89,8 @@ public:
     // The stored queue; a text that cannot be read is kept aside under a key of its own, logged,
     // and read as an empty queue.
     static SavedStatsEvents ReadQueue();
+    // The events kept under REFUSED_STAT_EVENTS_KEY, oldest first.
+    static SavedStatsEvents ReadRefused();
 
 private:
     // A stored event with its JSON text, so that a change writes the queue without serialising
@@ -87,6 +105,8 @@ private:
     static std::string EntryToJson(const StatEntry& entry);
     void WriteQueue();
     void RemoveSent(const StatEntry& entry);
+    // After a failed send of the oldest entry: whether it went aside, so the next one goes on.
+    bool SetAsideWhenRefused(const StatEntry& entry, const std::exception_ptr& failure);
     void FinishSendInFlight();
     void
     StoreForSending(const std::shared_ptr<korvane::tessel::analyticssystem::ValidatedAnalyticsEvent>& event);

@@ -57,7 +57,13 @@ public:
 
 class UnexpectedServerResponseException : public AnalyticsException {
 public:
-    explicit UnexpectedServerResponseException(const std::string& message) : AnalyticsException(message) {}
+    explicit UnexpectedServerResponseException(const std::string& message, int statusCode = 0)
+        : AnalyticsException(message), _statusCode(statusCode) {}
+    // The server's answer; 0 when none came (no connection, no endpoint).
+    int StatusCode() const { return _statusCode; }
+
+private:
+    int _statusCode;
 };
 
 } // namespace korvane::tessel::analyticssystem

@@ -92,8 +92,8 @@ IZeloTaskPtr<> ZeloAnalyticsBackend::SendData(AnalyticsConfigPtr config, WeakHtt
     }
     std::string body = response->Body ? response->Body->ReadAsText() : std::string();
     throw UnexpectedServerResponseException(
-        "Status: " + httpsystem::HttpUtils::StatusName(response->StatusCode) + " " +
-        vanta::QuoteForLog(body));
+        "Status: " + httpsystem::HttpUtils::StatusName(response->StatusCode) + " " + vanta::QuoteForLog(body),
+        response->StatusCode);
 }
 
 } // namespace korvane::tessel::analyticssystem

@@ -110,10 +110,8 @@ std::string CommonParameters(const std::string& uid, int visits) {
            std::to_string(visits) + R"(,"last_played_level_name/pd16":"0","last_played_level_id/ui32":0}])";
 }
 
+// With the resend option or without it: a resent event is the event a live send sends.
 TEST_F(CollectorTest, AFirstStartRegistersAndASecondStartReportsThePausedSession) {
-    if (CARVELLA_RESEND_OFFLINE_EVENTS) {
-        GTEST_SKIP() << "events resent from the store carry every value as text";
-    }
     const auto first =
         Play(std::string(
                  "wait 1\npress UI/OpenSettings\nwait 0.1\npress UI/Settings/Panel/Eula\nwait 0.1\npause\n") +
@@ -195,7 +193,7 @@ TEST_F(CollectorTest, WithoutEndpointsTheGameRunsOffline) {
     EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("[Exception]")));
     const auto prefs = Prefs();
     EXPECT_EQ(prefs.at("SessionIdKey"), 1);
-    EXPECT_EQ(prefs.contains("notsendedevents"), CARVELLA_RESEND_OFFLINE_EVENTS);
+    EXPECT_EQ(prefs.contains("notsendedevents"), carvellatest::ResendsOfflineEvents());
 }
 
 // Without the build switch a failed send is lost; with it, what a start made offline reaches the
@@ -222,7 +220,7 @@ TEST_F(CollectorTest, EventsMadeOfflineArriveLaterOnlyWhenTheBuildResendsThem) {
             arrived.push_back(line);
         }
     }
-    if (CARVELLA_RESEND_OFFLINE_EVENTS) {
+    if (carvellatest::ResendsOfflineEvents()) {
         EXPECT_THAT(arrived, ElementsAre("session_end 0", "session_start 1", "registration", "session_end 1",
                                          "session_start 2"));
     } else {

@@ -3,6 +3,7 @@
 // flushed before the kill is lost, levels won and purchases made alike. CARVELLA_KILLS sets how
 // many kills (./dev soak runs hundreds), CARVELLA_KILL_SEED replays a schedule.
 #include "tests/support/GameProcess.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include "platform/core/ConsoleLog.h"
 #include "platform/store/KeyValueStore.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -365,6 +367,128 @@ TEST_F(KillTest, AKillAfterAnySaveLeavesEveryGrantWholeOrNotMadeAtAll) {
     std::cout << save - 1 << " kills, one after each save; kept after them: " << seen["skin bought"]
               << " purchases, " << seen["chests opened"] << " chest openings, " << seen["gift collected"]
               << " gifts\n";
+}
+
+// A build that stores its statistics events and resends them, killed over and over against a
+// server that answers 50 ms after it has taken an event: no session event is lost, and a kill that
+// falls between the server's taking one and its answer makes it arrive twice (delivery is at
+// least once); the test counts those.
+TEST_F(KillTest, TheResendQueueLosesNoSessionEventToAKill) {
+    if (!carvellatest::ResendsOfflineEvents()) {
+        GTEST_SKIP() << "only a build with the resend option keeps its events across a kill";
+    }
+    const int kills = FromEnvironment("CARVELLA_KILLS", 20);
+    const unsigned seed = static_cast<unsigned>(FromEnvironment("CARVELLA_KILL_SEED", 20261226));
+    std::mutex mutex;
+    std::vector<std::string> taken;
+    vanta::testing::LocalHttpServer server;
+    server.Server().Post("/event", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            taken.push_back(request.body);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        response.set_content("OK", "text/plain");
+    });
+    server.Start();
+    std::ofstream(Dir() / "settings.json") << nlohmann::json{{"stats_endpoint", server.Url("")}}.dump();
+    std::ofstream(Dir() / "long.txt") << "wait 100000\n";
+    const auto start = [&] {
+        return std::make_unique<GameProcess>(
+            std::vector<std::string>{"--headless", "--data-dir", Data(), "--settings",
+                                     (Dir() / "settings.json").string(), "--script",
+                                     (Dir() / "long.txt").string()},
+            Dir());
+    };
+    // Each (type, session) taken, counted.
+    const auto counted = [&] {
+        std::map<std::string, int> count;
+        std::lock_guard lock(mutex);
+        for (const std::string& body : taken) {
+            const auto event = nlohmann::json::parse(body).at(0);
+            if (event.at("type") != "fps_count") {
+                count[event.at("type").get<std::string>() + " " +
+                      (event.contains("session_id/ui64") ? event.at("session_id/ui64").dump() : "")] += 1;
+            }
+        }
+        return count;
+    };
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+
+    // The first run measures how long a start takes to send its session events.
+    const auto started = std::chrono::steady_clock::now();
+    auto first = start();
+    ASSERT_TRUE(waitFor([&] { return counted().count("session_start 1") > 0; })) << first->Err();
+    const auto length =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    first->Kill();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> moment(0, static_cast<int>(length.count() * 2));
+    for (int kill = 1; kill < kills; ++kill) {
+        auto game = start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        game->Kill();
+    }
+    // A last start, left to send everything stored before it ends.
+    auto last = start();
+    const auto store = [&] {
+        std::map<std::string, vanta::StoredValue> values;
+        try {
+            for (auto& entry : vanta::KeyValueStore::ReadEntries(Data())) {
+                values.emplace(entry.Key, std::move(entry.Value));
+            }
+        } catch (const std::exception&) {
+            // Read while the game writes it: the next look sees it.
+        }
+        return values;
+    };
+    const auto session = [](const std::map<std::string, vanta::StoredValue>& values) {
+        const auto found = values.find("SessionIdKey");
+        return found == values.end() ? std::int64_t{-1} : std::get<std::int64_t>(found->second);
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const auto values = store();
+        const auto queue = values.find("notsendedevents");
+        const bool waiting = queue != values.end() &&
+                             std::get<std::string>(queue->second).find("session_") != std::string::npos;
+        return last->Err().find("Init StatsEventSender") != std::string::npos && !waiting &&
+               counted().count("session_start " + std::to_string(session(values))) > 0;
+    })) << last->Err();
+    ASSERT_TRUE(last->Signal(SIGTERM));
+    ASSERT_EQ(last->WaitFor(std::chrono::seconds(30)), 0) << last->Err();
+
+    // Every session the store counted was reported as begun, and every one before the last as ended.
+    const std::int64_t sessions = session(store());
+    const auto count = counted();
+    int made = 0, twice = 0;
+    std::vector<std::string> lost;
+    for (std::int64_t id = 0; id <= sessions; ++id) {
+        for (const char* type : {"session_start", "session_end"}) {
+            if ((id == 0 && std::string(type) == "session_start") ||
+                (id == sessions && std::string(type) == "session_end")) {
+                continue;
+            }
+            const std::string key = std::string(type) + " " + std::to_string(id);
+            ++made;
+            const auto found = count.find(key);
+            if (found == count.end()) {
+                lost.push_back(key);
+            } else {
+                twice += found->second - 1;
+            }
+        }
+    }
+    EXPECT_THAT(lost, ::testing::IsEmpty());
+    EXPECT_EQ(count.count("registration "), 1u);
+    std::cout << kills << " kills against a server answering after 50 ms; a start sent its session events in "
+              << length.count() << " ms; " << made << " session events made, " << lost.size() << " lost, "
+              << twice << " sent twice (" << (made ? 100.0 * twice / made : 0) << "%)\n";
 }
 
 } // namespace

@@ -15,10 +15,28 @@ struct Outcome {
     std::string Out, Err;
 };
 
-// The build's binary; CARVELLA_BINARY_DIR points at another build tree when set.
+// Set when the tests run against the build with the statistics resend option on, at this path.
+inline const char* ResendExecutable() {
+    return std::getenv("CARVELLA_RESEND_EXECUTABLE");
+}
+
+// The build's binary: the resend build's when it is under test; CARVELLA_BINARY_DIR points at
+// another build tree when set.
 inline std::string Executable() {
+    if (const char* resend = ResendExecutable()) {
+        return resend;
+    }
     const char* dir = std::getenv("CARVELLA_BINARY_DIR");
     return dir ? std::string(dir) + "/app/carvella" : std::string(CARVELLA_EXECUTABLE);
+}
+
+// Whether the binary under test stores its statistics events and resends them.
+inline bool ResendsOfflineEvents() {
+#ifdef CARVELLA_RESEND_OFFLINE_EVENTS
+    return CARVELLA_RESEND_OFFLINE_EVENTS || ResendExecutable();
+#else
+    return ResendExecutable() != nullptr;
+#endif
 }
 
 inline std::string ReadFile(const std::filesystem::path& file) {

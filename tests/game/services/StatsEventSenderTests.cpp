@@ -51,7 +51,7 @@ protected:
     std::vector<std::string> Numbers() const {
         std::vector<std::string> numbers;
         for (const auto& event : Connection->Events()) {
-            numbers.push_back(event.at("type").get<std::string>() + event.at("n/ui8").get<std::string>());
+            numbers.push_back(event.at("type").get<std::string>() + event.at("n/ui8").dump());
         }
         return numbers;
     }
@@ -80,15 +80,107 @@ TEST_F(StatsEventSenderTest, SendsEveryEventAloneAsAnOnlinePlayerAndDropsWhatFai
     EXPECT_THROW(sender->SendEvent(event), korvane::tessel::analyticssystem::AnalyticsException);
 }
 
-TEST_F(StatsEventSenderTest, StoresAnEventWithEveryParameterAsText) {
+TEST_F(StatsEventSenderTest, StoresAnEventWithEveryParameterAsTextAndAsItsValue) {
     auto sender = NewSender(false);
     sender->AddNotSendedEntry(*Event("a", 1));
     sender->AddNotSendedEntry(*Event("b", 2));
-    EXPECT_EQ(Queue(), R"({"Events":[{"StatParamEntries":[{"key":"type","date":"a","postfix":""},)"
-                       R"({"key":"v","date":"2","postfix":""},{"key":"n","date":"1","postfix":"/ui8"}]},)"
-                       R"({"StatParamEntries":[{"key":"type","date":"b","postfix":""},)"
-                       R"({"key":"v","date":"2","postfix":""},{"key":"n","date":"2","postfix":"/ui8"}]}]})");
+    EXPECT_EQ(
+        Queue(),
+        R"({"Events":[{"StatParamEntries":[{"key":"type","date":"a","postfix":"","value":"a"},)"
+        R"({"key":"v","date":"2","postfix":"","value":"2"},{"key":"n","date":"1","postfix":"/ui8","value":1}]},)"
+        R"({"StatParamEntries":[{"key":"type","date":"b","postfix":"","value":"b"},)"
+        R"({"key":"v","date":"2","postfix":"","value":"2"},{"key":"n","date":"2","postfix":"/ui8","value":2}]}]})");
     EXPECT_FALSE(Store->HasPendingChanges());
+}
+
+// What the option stores and resends is what a build without it would have sent: every value of
+// its kind, every parameter in its place, the current project, version and environment.
+TEST_F(StatsEventSenderTest, AResentEventIsByteForByteTheEventALiveSendSends) {
+    const auto full = [] {
+        auto event = std::make_shared<ValidatedAnalyticsEvent>("session_start");
+        event->AddLongParameter("session_id", 3, Rules::LongPostfixTypeLimit::ui64);
+        event->AddStringParameter("name", "caf\u00e9 \"x\"", Rules::StringPostfixTypeLimit::String);
+        event->AddIntArray("steps", {1, -2}, Rules::IntPostfixTypeLimit::i8);
+        event->AddStringArray("tags", {"a", "b"}, Rules::StringArrayPostfixTypeLimit::arrtd16);
+        return event;
+    };
+    NewSender(false)->SendEvent(full());
+    ASSERT_EQ(Connection->Requests.size(), 1u);
+    const std::string live = Connection->Requests[0].Body;
+    Connection->Requests.clear();
+
+    auto sender = NewSender(true);
+    sender->SendEvent(full());
+    RunFor(0.5);
+    ASSERT_EQ(Connection->Requests.size(), 1u);
+    EXPECT_EQ(Connection->Requests[0].Body, live);
+    EXPECT_THAT(live, ::testing::HasSubstr(R"("visits":4)")) << "a number stays a number";
+    Application.Cancel();
+}
+
+// A queue stored before values kept their kind still goes out, its values as text.
+TEST_F(StatsEventSenderTest, AnEntryStoredWithoutItsValuesIsResentAsText) {
+    Store->SetString(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY,
+                     R"({"Events":[{"StatParamEntries":[{"key":"type","date":"a","postfix":""},)"
+                     R"({"key":"v","date":"2","postfix":""},{"key":"n","date":"1","postfix":"/ui8"},)"
+                     R"({"key":"project","date":"Elsewhere","postfix":""}]}]})");
+    auto sender = NewSender(true);
+    RunFor(0.5);
+    ASSERT_EQ(Connection->Requests.size(), 1u);
+    EXPECT_EQ(
+        Connection->Requests[0].Body,
+        R"([{"type":"a","v":"2","n/ui8":"1","project":"Daxcarvella","version/pd16":"1.0","env/pd32":"Unknown"}])");
+    Application.Cancel();
+}
+
+// The oldest event goes aside, with a log line, when the server refuses it for what it holds or
+// keeps failing on it; the queue goes on behind it. No answer at all keeps it for later.
+TEST_F(StatsEventSenderTest, ARefusedEventMovesAsideAndTheQueueGoesOn) {
+    const struct {
+        const char* Name;
+        int Status;
+        int Attempts;
+        bool Aside;
+    } cases[] = {
+        {"refused", 400, 1, true},
+        {"too large", 413, 1, true},
+        {"server fault", 500, StatsEventSender::MaxFailedAnswers, true},
+        {"server fault once", 503, 1, false},
+        {"no answer", 0, StatsEventSender::MaxFailedAnswers + 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Store->DeleteAll();
+        Logged.clear();
+        Connection = std::make_shared<ScriptedConnection>();
+        vanta::CancellationTokenSource run;
+        auto sender = std::make_unique<StatsEventSender>(
+            std::vector<korvane::tessel::analyticssystem::CommonEventParameter>{}, nullptr, run.Token(),
+            StatsEventSender::Options{Connection, true});
+        Connection->Hold = true;
+        sender->SendEvent(Event("bad", 1));
+        sender->SendEvent(Event("good", 2));
+        // One attempt at once, then one a minute, each answered so.
+        for (int attempt = 0; attempt < c.Attempts; ++attempt) {
+            RunFor(attempt == 0 ? 0.5 : 61);
+            ASSERT_EQ(Connection->PendingCount(), 1u);
+            Connection->AnswerOldest(c.Status);
+        }
+        Connection->Hold = false;
+        RunFor(61.5);
+        std::vector<std::string> expected(c.Aside ? c.Attempts : c.Attempts + 1, "bad1");
+        expected.push_back("good2");
+        EXPECT_EQ(Numbers(), expected);
+        EXPECT_EQ(Store->HasKey(StatsEventSender::REFUSED_STAT_EVENTS_KEY), c.Aside);
+        if (c.Aside) {
+            const auto aside = StatsEventSender::ReadRefused();
+            ASSERT_EQ(aside.Events.size(), 1u);
+            EXPECT_EQ(aside.Events[0].StatParamEntries[0].date, "bad");
+            EXPECT_EQ(LoggedStartingWith("Warning: The statistics server ").size(), 1u);
+        }
+        EXPECT_FALSE(Store->HasKey(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY));
+        run.Cancel();
+    }
 }
 
 TEST_F(StatsEventSenderTest, ResendsStoredEventsOldestFirstEachRemovedOnlyOnceSent) {
@@ -108,10 +200,10 @@ TEST_F(StatsEventSenderTest, ResendsStoredEventsOldestFirstEachRemovedOnlyOnceSe
     RunFor(0.2);
     Connection->AnswerAll(200);
     EXPECT_FALSE(Store->HasKey(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY));
-    // The stored project, version and environment give way to the current ones.
+    // The stored project, version and environment give way to the current ones, where they stood.
     EXPECT_EQ(
         Connection->Requests[0].Body,
-        R"([{"type":"a","v":"2","n/ui8":"1","project":"Daxcarvella","version/pd16":"1.0","env/pd32":"Unknown"}])");
+        R"([{"type":"a","v":"2","n/ui8":1,"project":"Daxcarvella","version/pd16":"1.0","env/pd32":"Unknown"}])");
     EXPECT_THAT(Numbers(), ElementsAre("a1", "b2")) << "the raw events keep the stored type";
     Application.Cancel();
     EXPECT_NE(loop->Status(), korvane::tessel::zelotasks::ZeloTaskStatus::Pending);
@@ -192,7 +284,7 @@ TEST_F(StatsEventSenderTest, OfflineEventsReachTheServerLaterInOrderAndOnce) {
     EXPECT_THAT(Numbers(), ElementsAre("e1", "e2", "e3", "e4"));
     EXPECT_FALSE(Store->HasKey(StatsEventSender::SAVED_NOTSENDED_STAT_EVENTS_KEY));
     // What the first start stored was complete: its visits came with it.
-    EXPECT_EQ(connection->Events()[0].at("visits").get<std::string>(), "4");
+    EXPECT_EQ(connection->Events()[0].at("visits"), 4);
     EXPECT_FALSE(connection->Events()[3].contains("visits"));
     nextStart.Cancel();
 }

@@ -162,6 +162,11 @@ TEST_F(AnalyticsSendTest, FailuresRejectTheSendWrappedOrAsTheyAre) {
         std::rethrow_exception(failed->Error());
     } catch (const AnalyticsFailedToSendEventException& error) {
         EXPECT_TRUE(IsKind<UnexpectedServerResponseException>(error.InnerException()));
+        try {
+            std::rethrow_exception(error.InnerException());
+        } catch (const UnexpectedServerResponseException& answer) {
+            EXPECT_EQ(answer.StatusCode(), 500) << "the sender tells a refusal from a server's fault by it";
+        }
     }
 
     Collector.Answer(502, std::string(100000, 'x'));
