@@ -95,6 +95,19 @@ TEST_F(GameFlowTest, EachSignalThatEndsTheGameStoresTheEndOfTheSession) {
     }
 }
 
+// An error that ends the frame loop ends the game too: its report is written, then the session's end.
+TEST_F(GameFlowTest, AnErrorThatEndsTheFrameLoopStoresTheEndOfTheSessionToo) {
+#ifndef CARVELLA_CHEATS
+    GTEST_SKIP() << "a release build has no console command to crash with";
+#endif
+    const Outcome run = Play("wait 2\nconsole crash error\n");
+    ASSERT_EQ(run.ExitCode, 70) << run.Err;
+    const auto prefs = Prefs();
+    ASSERT_TRUE(prefs.contains("LastPaused")) << prefs.dump();
+    EXPECT_EQ(std::stoll(prefs.at("LastPaused").get<std::string>()),
+              std::stoll(prefs.at("LastVisitStarted").get<std::string>()) + 2);
+}
+
 // Start with a double tap in the middle of the screen; the race starts 0.9 s later.
 constexpr const char* DoubleTap = "wait 1\ntap 540 860\nwait 0.1\ntap 540 860\nwait 1.5\n";
 
