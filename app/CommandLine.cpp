@@ -81,6 +81,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.ReplayFile = value(argument);
         } else if (argument == "--window") {
             line.Window = true;
+        } else if (argument == "--renderer") {
+            const std::string& renderer = value(argument);
+            if (renderer != "gl" && renderer != "sdl") {
+                Fail("--renderer is gl or sdl, not '" + renderer + "'");
+            }
+            line.Draw = renderer == "gl" ? Renderer::Gl : Renderer::Sdl;
         } else {
             Fail("unknown option '" + argument + "'");
         }
@@ -91,7 +97,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     // A replay is the recorded run: it takes nothing else that would change it.
     if (line.ReplayFile && (line.ScriptFile || line.Autoplay || line.SettingsFile || line.Seconds ||
                             line.RecordFile || screenGiven)) {
-        Fail("--replay takes only --data-dir, --assets and --window (or --headless)");
+        Fail("--replay takes only --data-dir, --assets, --renderer and --window (or --headless)");
     }
     if (line.ReplayFile && !line.Window) {
         line.Headless = true;
@@ -101,7 +107,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 
 const char* CommandLine::Usage() {
     return "usage: carvella [--headless] [--data-dir DIR] [--settings FILE] [--script FILE|-] [--seconds S]\n"
-           "                [--screen WxH] [--autoplay] [--assets DIR] [--record FILE]\n"
-           "       carvella --replay FILE [--window] [--data-dir DIR]\n"
+           "                [--screen WxH] [--autoplay] [--assets DIR] [--record FILE] [--renderer gl|sdl]\n"
+           "       carvella --replay FILE [--window] [--data-dir DIR] [--renderer gl|sdl]\n"
            "       carvella prefs [--data-dir DIR]\n";
 }

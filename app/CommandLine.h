@@ -22,6 +22,10 @@ struct CommandLine {
     // A recording to play back instead of playing; headless unless Window.
     std::optional<std::filesystem::path> ReplayFile;
     bool Window = false;
+    // What draws the pictures: the GL painter or SDL's renderer; by default GL in a window, SDL's
+    // renderer offscreen (whose pictures are the same bytes on every machine).
+    enum class Renderer { Default, Gl, Sdl };
+    Renderer Draw = Renderer::Default;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;
 

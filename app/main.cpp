@@ -115,6 +115,18 @@ bool OffscreenWindowAsked() {
     return driver && std::string_view(driver) == "offscreen";
 }
 
+vanta::FramePainterChoice PainterOf(const CommandLine& line) {
+    switch (line.Draw) {
+    case CommandLine::Renderer::Gl:
+        return vanta::FramePainterChoice::Gl;
+    case CommandLine::Renderer::Sdl:
+        return vanta::FramePainterChoice::Cpu;
+    case CommandLine::Renderer::Default:
+        break;
+    }
+    return vanta::FramePainterChoice::Default;
+}
+
 bool HasScreenshot(const vanta::Recording& recording) {
     return std::any_of(
         recording.Frames.begin(), recording.Frames.end(), [](const vanta::RecordedFrame& frame) {
@@ -138,7 +150,7 @@ void OpenReplayFronts(Fronts& fronts, const CommandLine& line, const vanta::Reco
         // The size the run's first frame had: a recording starts before the front gives one.
         const vanta::ScreenMetrics& screen =
             recording.Frames.empty() ? recording.Screen : recording.Frames[0].Screen;
-        fronts.Pictures.emplace("Carvella", screen.Width, screen.Height);
+        fronts.Pictures.emplace("Carvella", screen.Width, screen.Height, PainterOf(line));
     }
 }
 
@@ -163,7 +175,7 @@ void OpenFronts(Fronts& fronts, CommandLine& line, const std::optional<std::vect
         if (!fronts.Window) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
-        fronts.Pictures.emplace("Carvella", line.ScreenWidth, line.ScreenHeight);
+        fronts.Pictures.emplace("Carvella", line.ScreenWidth, line.ScreenHeight, PainterOf(line));
         fronts.Front = &*fronts.Pictures;
         if (script || line.Autoplay) {
             fronts.Front = &fronts.Scripted.emplace(fronts.Pointer, *fronts.Pictures);

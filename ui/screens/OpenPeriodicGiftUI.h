@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "sdk/tasks/IZeloTask.h"
 #include "ui/base/BaseUI.h"
+#include "ui/screens/GiftCountdown.h"
 
 #include <memory>
 #include <tuple>
@@ -37,6 +38,9 @@ public:
     void CollectGift();
     // Shows the countdown until the gift is ready, then the ready content.
     korvane::tessel::zelotasks::IZeloTaskPtr<> WaitGiftReady(vanta::CancellationToken tocken);
+    // The countdown stops while the window's object is inactive and comes back with it.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     korvane::tessel::zelotasks::IZeloTaskPtr<> OpenGiftAsync(vanta::CancellationToken token);
@@ -53,6 +57,7 @@ private:
     std::shared_ptr<PeriodicGiftModel> _periodicGiftModel;
     std::shared_ptr<RemoteConfigsService> _remoteConfigsService;
     vanta::Handle<PeriodicGiftUI> _periodicGiftUI;
+    GiftCountdown _countdown;
 
 public:
     static constexpr auto Fields =

@@ -9,10 +9,6 @@
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
-namespace {
-constexpr int RefreshMilliseconds = 10;
-} // namespace
-
 void PeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
     _periodicGiftModel = injectionScope->Resolve<PeriodicGiftModel>();
     _openPeriodicGiftUi = injectionScope->Resolve<OpenPeriodicGiftUI>().get();
@@ -28,7 +24,21 @@ void PeriodicGiftUI::Show() {
     }
     BaseUI::Show();
     _openGiftButton->OnClick.AddListener([this] { OpenWindowButtonPressed(); });
-    ZeloTasksUtilities::RethrowError(UpdateUI(_cancellationToken->Token()), true);
+    StartRefresh();
+}
+
+void PeriodicGiftUI::StartRefresh() {
+    ZeloTasksUtilities::RethrowError(UpdateUI(_countdown.Start(_cancellationToken->Token())), true);
+}
+
+void PeriodicGiftUI::OnEnable() {
+    if (_cancellationToken && !_cancellationToken->IsCancellationRequested()) {
+        StartRefresh();
+    }
+}
+
+void PeriodicGiftUI::OnDisable() {
+    _countdown.Stop();
 }
 
 IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
@@ -42,7 +52,7 @@ IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
             shownReady = ready;
         }
         _timeCounter->SetText(_periodicGiftModel->TimeLeftPretty());
-        co_await ZeloTasksUtilities::Delay(RefreshMilliseconds, tocken);
+        co_await ZeloTasksUtilities::Delay(GiftCountdown::NextTick(_periodicGiftModel->TimeLeft()), tocken);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "sdk/tasks/IZeloTask.h"
 #include "ui/base/BaseUI.h"
+#include "ui/screens/GiftCountdown.h"
 
 #include <memory>
 #include <tuple>
@@ -27,10 +28,17 @@ public:
     void Show() override;
     void Hide() override;
     void OpenWindowButtonPressed();
-    // Refreshes the widget every 10 ms until cancelled.
+    // Refreshes the widget once a second until cancelled.
     korvane::tessel::zelotasks::IZeloTaskPtr<> UpdateUI(vanta::CancellationToken tocken);
+    // The refresh stops while the widget's object is inactive (its screen gone) and comes back
+    // with it while the widget is shown.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void StartRefresh();
+
+    GiftCountdown _countdown;
     vanta::Handle<vanta::ui::Button> _openGiftButton;
     vanta::Handle<vanta::ui::Text> _timeCounter;
     vanta::Handle<vanta::SceneObject> _giftReadyGO;
