@@ -43,7 +43,8 @@ uniform vec3 uAmbient;
 uniform vec3 uToLight;
 out vec4 vColor;
 out vec2 vUv;
-out float vDistance;
+// The world position, exact at every pixel, where a distance interpolated over a long plane is not.
+out vec3 vWorld;
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aRow0, local), dot(aRow1, local), dot(aRow2, local));
@@ -52,7 +53,7 @@ void main() {
     vec3 lit = clamp(aColor.rgb * (uAmbient + (1.0 - uAmbient) * lambert) + aEmission.rgb, 0.0, 1.0);
     vColor = vec4(mix(aColor.rgb, lit, aEmission.a), aColor.a);
     vUv = aUv;
-    vDistance = distance(world, uEye);
+    vWorld = world;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -62,8 +63,9 @@ const char* FragmentShader = R"(#version 300 es
 precision highp float;
 in vec4 vColor;
 in vec2 vUv;
-in float vDistance;
+in vec3 vWorld;
 uniform sampler2D uTexture;
+uniform vec3 uEye;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 color;
@@ -84,7 +86,7 @@ float Visibility(float d) {
     return clamp(exp(-x * x), 0.0, 1.0);
 }
 void main() {
-    vec3 rgb = mix(uFogColor, vColor.rgb, Visibility(vDistance));
+    vec3 rgb = mix(uFogColor, vColor.rgb, Visibility(distance(vWorld, uEye)));
     color = vec4(rgb, vColor.a) * texture(uTexture, vUv);
 }
 )";
