@@ -1,17 +1,31 @@
 #include "SettingsCheck.h"
 
+#include "game/services/RemoteConfigsService.h"
+#include "game/ui/EulaHelper.h"
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/core/LogQuote.h"
 #include "platform/net/Endpoints.h"
+#include "sdk/analytics/AnalyticsConstants.h"
+#include "sdk/vexil/VexilConsts.h"
 
 #include <algorithm>
+
+const std::array<std::string_view, 7> EndpointSettingKeys = {
+    RemoteConfigsService::ConfigServerDevKey,
+    RemoteConfigsService::ConfigServerProdKey,
+    korvane::tessel::analyticssystem::AnalyticsConstants::StatsSendEndpointProdKey,
+    korvane::tessel::analyticssystem::AnalyticsConstants::StatsSendEndpointDevKey,
+    korvane::tessel::vexil::VexilConsts::ProductionEndpointKey,
+    korvane::tessel::vexil::VexilConsts::DevelopmentEndpointKey,
+    EulaHelper::PublisherSiteKey,
+};
 
 namespace {
 
 // `what` completes "Setting 'key' ..."; `fallback` says what the game does without the value.
-void Refuse(vanta::Settings& settings, const char* key, const std::string& settingsFile,
+void Refuse(vanta::Settings& settings, const std::string& key, const std::string& settingsFile,
             const std::string& what, const std::string& fallback) {
     if (auto variable = settings.EnvironmentVariableOf(key)) {
         vanta::ConsoleLog::LogWarning("Setting '" + std::string(key) + "' from " + *variable + " " + what +
@@ -23,7 +37,7 @@ void Refuse(vanta::Settings& settings, const char* key, const std::string& setti
 }
 
 bool IsGameSetting(const std::string& key) {
-    const auto& endpoints = vanta::EndpointKeys::All;
+    const auto& endpoints = EndpointSettingKeys;
     const auto& ads = vanta::ads::SimulatedAdsProvider::SettingKeys;
     return std::find(endpoints.begin(), endpoints.end(), key) != endpoints.end() ||
            std::find(ads.begin(), ads.end(), key) != ads.end();
@@ -39,7 +53,8 @@ void CheckSettings(vanta::Settings& settings, const std::string& settingsFile) {
                                      " is not a setting of the game");
         }
     }
-    for (const char* key : vanta::EndpointKeys::All) {
+    for (const std::string_view name : EndpointSettingKeys) {
+        const std::string key(name);
         const auto value = settings.Get(key);
         if (!value || value->empty()) {
             continue;

@@ -1,15 +1,13 @@
 // The game binary: reads the command line and the settings, opens the store and runs the
 // frame loop from the first scene.
-#include "Autopilot.h"
 #include "CommandLine.h"
-#include "EveryComponent.h"
 #include "RealTimeSteps.h"
-#include "Script.h"
-#include "ScriptDriver.h"
 #include "ScriptedFront.h"
 #include "SettingsCheck.h"
-
-#include "services/CrashReportService.h"
+#include "app/drivers/Autopilot.h"
+#include "app/drivers/EveryComponent.h"
+#include "app/drivers/Script.h"
+#include "app/drivers/ScriptDriver.h"
 
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/backends/null/NullFront.h"
@@ -19,6 +17,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/crash/CrashReportFolder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/PlatformHost.h"
@@ -263,11 +262,11 @@ vanta::EngineOptions EngineOptionsFor(const CommandLine& line, const Fronts& fro
 vanta::Recorder::Options RecorderOptions(const CommandLine& line) {
     vanta::Recorder::Options options;
     options.Build = CARVELLA_VERSION;
-    for (const char* key : vanta::EndpointKeys::All) {
+    for (const std::string_view key : EndpointSettingKeys) {
         options.SettingKeys.emplace_back(key);
         options.EndpointKeys.emplace_back(key);
     }
-    for (const char* key : {"ads_available", "ads_seconds"}) {
+    for (const char* key : vanta::ads::SimulatedAdsProvider::SettingKeys) {
         options.SettingKeys.emplace_back(key);
     }
     options.File = line.RecordFile;
@@ -354,7 +353,8 @@ int RunGame(CommandLine line) {
     const std::filesystem::path dataDir = recording ? ReplayDataDirectory(line) : DataDirectory(line, true);
     vanta::Application::SetPersistentDataPath(dataDir);
     // From here on whatever ends the game leaves a report, sent at the next start.
-    vanta::CrashHandler::Install(CrashReportService::DefaultDirectory());
+    const std::filesystem::path crashDir = vanta::CrashReportFolder::InDataDirectory(dataDir);
+    vanta::CrashHandler::Install(crashDir);
     vanta::Settings settings = recording ? vanta::Replayer::SettingsOf(*recording) : ReadSettings(line);
     vanta::ScopedSettings installedSettings(settings);
     auto store = vanta::KeyValueStore::Open(dataDir);
@@ -401,7 +401,7 @@ int RunGame(CommandLine line) {
     } catch (...) {
         std::cerr << "carvella: the game stopped on "
                   << vanta::CrashHandler::Describe(std::current_exception()) << "; its crash report is in "
-                  << CrashReportService::DefaultDirectory().string() << '\n';
+                  << crashDir.string() << '\n';
         return ExitCrashed;
     }
     if (fronts.Demo) {

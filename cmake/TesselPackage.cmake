@@ -7,7 +7,7 @@ include(CMakePackageConfigHelpers)
 
 set(TESSEL_PACKAGE_LIBRARIES
   vanta_core vanta_net vanta_engine
-  tessel_utils tessel_utils_engine tessel_serialization tessel_tasks tessel_logging tessel_http
+  tessel_utils tessel_utils_engine tessel_serialization tessel_progress tessel_tasks tessel_logging tessel_http
   tessel_vexil tessel_analytics)
 
 function(carvella_install_tessel_package)

@@ -3,8 +3,8 @@
 // (an engine with an empty scene), the shipped levels "1", "2", "3", and "1x10", level 1 with ten
 // times its items, generated at start-up. The autopilot starts each race with a double tap and
 // steers through the null front's scripted pointer; pictures, when wanted, come from another front.
-#include "app/Autopilot.h"
-#include "app/EveryComponent.h"
+#include "app/drivers/Autopilot.h"
+#include "app/drivers/EveryComponent.h"
 #include "app/ScriptedFront.h"
 #include "game/race/PlayerController.h"
 #include "platform/backends/null/NullFront.h"

@@ -1,10 +1,10 @@
 // Storing one statistics event in the resend queue with the queue holding a few events (the
 // baseline) and at its limit, and reading the queue as a start does. The queue is one document
 // in the store, so a change writes all of it; it is parsed only when the sender starts.
+#include "game/services/StatsEventSender.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "sdk/analytics/ValidatedAnalyticsEvent.h"
-#include "services/StatsEventSender.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 
 #include "game/helpers/ScenesEnum.h"
 #include "game/materials/MaterialReplacement.h"
+#include "game/services/FPSCounterService.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "services/FPSCounterService.h"
 
 #include <charconv>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The developer commands of development builds: show or hide the frame rate, hide the UI for
 // clean screenshots, switch the level's material set, jump to a level and crash on purpose. Every command is
 // registered with the developer console in RegisterCommands, the one place to add another.
-#include "game/composition/IDIService.h"
+#include "game/context/IDIService.h"
 #include "game/models/LevelModel.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Object.h"

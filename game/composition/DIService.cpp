@@ -1,8 +1,8 @@
 #include "game/composition/DIService.h"
 
-#include "game/composition/CancelationTokensHolder.h"
 #include "game/composition/InitDiConfigurationModule.h"
-#include "game/composition/SceneletEvents.h"
+#include "game/context/CancelationTokensHolder.h"
+#include "game/context/SceneletEvents.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Application.h"

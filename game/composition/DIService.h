@@ -2,7 +2,7 @@
 // The composition root: on the root object of the first scene. Builds the root container at
 // start-up, gives every loaded scene a child container and a fresh scene token, registers the
 // scene's marked components and injects its IInjected components.
-#include "game/composition/IDIService.h"
+#include "game/context/IDIService.h"
 #include "platform/core/Cancellation.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"

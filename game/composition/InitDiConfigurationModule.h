@@ -1,5 +1,5 @@
 #pragma once
-#include "game/composition/IDiConfigurationModule.h"
+#include "game/context/IDiConfigurationModule.h"
 
 // The start-up registrations of the root container, in start-up order; all singletons, the
 // models loading themselves when first requested.

@@ -3,7 +3,7 @@
 // mesh renderer slots, each sprite set one sprite-and-tint pair shared by a group of sprite
 // renderers, and the render-settings variants hold fog colour and sky. Variant 0 is the look the
 // level was built with; ChangeSet(i) puts variant i of every set on at once.
-#include "game/composition/AddToDIContainerAttribute.h"
+#include "game/context/AddToDIContainerAttribute.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

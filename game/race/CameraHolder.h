@@ -1,6 +1,6 @@
 #pragma once
 // Makes the camera of its own object available to the scene's injection scope.
-#include "game/composition/AddToDIContainerAttribute.h"
+#include "game/context/AddToDIContainerAttribute.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Camera.h"

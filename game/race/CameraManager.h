@@ -1,6 +1,6 @@
 #pragma once
 // Switches between the intro, race and final virtual cameras; the camera brain shows the active one.
-#include "game/composition/AddToDIContainerAttribute.h"
+#include "game/context/AddToDIContainerAttribute.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

@@ -1,6 +1,6 @@
 #include "game/race/CarSkin.h"
 
-#include "game/models/meta/SkinsModel.h"
+#include "game/meta/SkinsModel.h"
 
 void CarSkin::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
     _skinsModel = injectionScope->Resolve<SkinsModel>();

@@ -1,7 +1,7 @@
 #pragma once
 // Dresses the car in the player's active skin, and follows a change made in the shop while the
 // car stands on the start screen.
-#include "game/composition/IInjected.h"
+#include "game/context/IInjected.h"
 #include "platform/core/Event.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"
@@ -27,7 +27,6 @@ public:
             std::tuple{vanta::Field("SkinId", &SkinLook::SkinId), vanta::Field("Look", &SkinLook::Look)};
     };
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
     void OnDestroy() override;

@@ -1,6 +1,6 @@
 #pragma once
 // The end of the track: the pose the car body glides into and the closing scene's animator.
-#include "game/composition/AddToDIContainerAttribute.h"
+#include "game/context/AddToDIContainerAttribute.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"

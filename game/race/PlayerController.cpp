@@ -2,6 +2,7 @@
 
 #include "game/race/DaxTaskUtils.h"
 #include "game/race/SmoothDamp.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Input.h"
@@ -9,7 +10,6 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
-#include "services/RemoteConfigsService.h"
 
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;

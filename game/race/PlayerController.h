@@ -1,19 +1,19 @@
 #pragma once
 // The race: sets the car moving, lets the player steer it sideways by dragging, ends on the
 // finish trigger (a win) or a crash item (a failure), and plays the closing glide at the finish.
-#include "game/composition/IInjected.h"
+#include "game/context/IInjected.h"
 #include "game/race/CarMovement.h"
 #include "game/race/CollectableItem.h"
 #include "game/race/Finish.h"
 #include "game/race/ItemsCollector.h"
 #include "game/race/RaceState.h"
+#include "game/ui/ColliderHelper.h"
 #include "platform/core/Cancellation.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "ui/base/ColliderHelper.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,6 @@ public:
     // Degrees of body turn per world unit per second of sideways speed.
     static constexpr float BodyTurnPerSideSpeed = 2.5f;
 
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

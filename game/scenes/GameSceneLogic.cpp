@@ -1,11 +1,12 @@
 #include "game/scenes/GameSceneLogic.h"
 
-#include "game/composition/CancelationTokensHolder.h"
-#include "game/composition/IDIService.h"
+#include "game/context/CancelationTokensHolder.h"
+#include "game/context/IDIService.h"
 #include "game/helpers/ScenesEnum.h"
 #include "game/models/LevelModel.h"
 #include "game/race/CameraManager.h"
 #include "game/race/CollectableItem.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/EventSystem.h"
 #include "sdk/tasks/NextFrame.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
-#include "services/RemoteConfigsService.h"
 
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::NextFrame;

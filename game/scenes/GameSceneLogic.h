@@ -1,16 +1,16 @@
 #pragma once
 // Runs a level from the starting double tap to the result screen and the next scene.
-#include "game/composition/AddToDIContainerAttribute.h"
-#include "game/composition/IInjected.h"
+#include "game/context/AddToDIContainerAttribute.h"
+#include "game/context/IInjected.h"
 #include "game/race/CameraManager.h"
 #include "game/race/PlayerController.h"
 #include "game/scenes/BaseSceneLogic.h"
+#include "game/screens/GameOverUI.h"
 #include "platform/core/Cancellation.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "ui/screens/GameOverUI.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +23,6 @@ class RemoteConfigsService;
 
 class GameSceneLogic : public BaseSceneLogic, public IInjected, public AddToDIContainerAttribute<false> {
 public:
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

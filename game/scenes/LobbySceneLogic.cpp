@@ -1,9 +1,10 @@
 #include "game/scenes/LobbySceneLogic.h"
 
-#include "game/composition/IDIService.h"
+#include "game/context/IDIService.h"
 #include "game/helpers/ScenesEnum.h"
 #include "game/models/LevelModel.h"
 #include "game/race/DaxTaskUtils.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/ShakeTween.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
-#include "services/RemoteConfigsService.h"
 
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;

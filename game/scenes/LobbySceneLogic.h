@@ -1,8 +1,8 @@
 #pragma once
 // The lobby passes straight on to the player's level; it can also download the remote
 // configuration again, with an indicator while that runs.
-#include "game/composition/AddToDIContainerAttribute.h"
-#include "game/composition/IInjected.h"
+#include "game/context/AddToDIContainerAttribute.h"
+#include "game/context/IInjected.h"
 #include "game/scenes/BaseSceneLogic.h"
 #include "platform/core/Field.h"
 #include "platform/engine/Object.h"
@@ -23,7 +23,6 @@ class RemoteConfigsService;
 
 class LobbySceneLogic : public BaseSceneLogic, public IInjected, public AddToDIContainerAttribute<false> {
 public:
-    ::InjectionOrder InjectionOrder() const override { return ::InjectionOrder::DefaultOrder; }
     void Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                 const IExtraDataPtr& extraData) override;
 

@@ -10,10 +10,15 @@ namespace vanta {
 class CrashReportFolder {
 public:
     static constexpr const char* DamagedExtension = ".damaged";
+    static constexpr const char* DirectoryName = "crashes";
     // The bytes read of a report; a longer file is read cut to this.
     static constexpr std::size_t MaxReadBytes = 4 * 1024 * 1024;
 
     explicit CrashReportFolder(std::filesystem::path directory) : _directory(std::move(directory)) {}
+    // Where the reports of a game whose data lives in dataDirectory go.
+    static std::filesystem::path InDataDirectory(const std::filesystem::path& dataDirectory) {
+        return dataDirectory / DirectoryName;
+    }
 
     const std::filesystem::path& Directory() const { return _directory; }
     // The finished reports, oldest first; none when the directory does not exist.

@@ -15,6 +15,8 @@ class Transform;
 // Defined by the physics; the contact callbacks only pass them on.
 class Collider;
 class Collision;
+// The platform has no 2D physics: these two are declared, never defined, and nothing raises the
+// 2D callbacks below. They stand so that components written for 2D contacts build and load.
 class Collider2D;
 class Collision2D;
 

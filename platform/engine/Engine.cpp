@@ -4,6 +4,7 @@
 #include "SceneLoader.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "platform/engine/ObjectPath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -650,29 +651,15 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 }
 
 SceneObject* Engine::Find(const std::string& nameOrPath) {
-    if (nameOrPath.find('/') != std::string::npos) {
-        std::string rootName = nameOrPath.substr(0, nameOrPath.find('/'));
-        std::string rest = nameOrPath.substr(nameOrPath.find('/') + 1);
-        for (Scene* scene : AllScenes()) {
-            for (const auto& root : scene->RootObjects()) {
-                if (root->Name() != rootName || !root->ActiveSelf()) {
-                    continue;
-                }
-                Transform* found = root->GetTransform().Find(rest);
-                if (found && found->GetSceneObject().ActiveInHierarchy()) {
-                    return &found->GetSceneObject();
-                }
-            }
+    const bool isPath = nameOrPath.find('/') != std::string::npos;
+    for (Scene* scene : AllScenes()) {
+        const ObjectLevel& roots = scene->RootObjects();
+        if (SceneObject* found = isPath ? FindAtPath(roots, nameOrPath, Reach::Active)
+                                        : FindNamed(roots, nameOrPath, Reach::Active)) {
+            return found;
         }
-        return nullptr;
     }
-    SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& object) {
-        if (!found && object.Name() == nameOrPath && !object._destroyRequested) {
-            found = &object;
-        }
-    });
-    return found;
+    return nullptr;
 }
 
 void Engine::TearDown(SceneObject& object) {

@@ -159,7 +159,7 @@ public:
     // Moves on whenever a component is added or marked destroyed, or an object is placed,
     // moved or removed, so that what is derived from the hierarchy can be kept until then.
     std::uint64_t StructureVersion() const { return _structureVersion; }
-    // An active object by name, or by "/"-separated path from a root.
+    // An active object by name, or by "/"-separated path from a root (see ObjectPath.h).
     SceneObject* Find(const std::string& nameOrPath);
 
 private:

@@ -5,6 +5,7 @@
 #include "JsonText.h"
 #include "SceneLoadError.h"
 #include "platform/core/FileContents.h"
+#include "platform/engine/ObjectPath.h"
 
 #include <cstdint>
 #include <map>
@@ -59,7 +60,8 @@ public:
             if (path.size() > tree.Path.size() && path[tree.Path.size()] == '/' &&
                 path.compare(0, tree.Path.size(), tree.Path) == 0) {
                 if (SceneObject* inside =
-                        FindBelow(*tree.Root, std::string_view(path).substr(tree.Path.size() + 1))) {
+                        FindAtPath(tree.Root->Children(), std::string_view(path).substr(tree.Path.size() + 1),
+                                   Reach::Everything)) {
                     return inside;
                 }
             }
@@ -127,26 +129,6 @@ private:
         std::string Path;
         SceneObject* Root;
     };
-    // The first object in hierarchy order at path below parent, as the names joined with '/'
-    // spell it; a name may hold '/' itself.
-    static SceneObject* FindBelow(SceneObject& parent, std::string_view path) {
-        for (const auto& child : parent.Children()) {
-            const std::string& name = child->Name();
-            if (path.substr(0, name.size()) != name) {
-                continue;
-            }
-            if (path.size() == name.size()) {
-                return child.get();
-            }
-            if (path[name.size()] == '/') {
-                if (SceneObject* found = FindBelow(*child, path.substr(name.size() + 1))) {
-                    return found;
-                }
-            }
-        }
-        return nullptr;
-    }
-
     Engine& _engine;
     std::string _file;
     std::map<std::string, Registered> _objects;

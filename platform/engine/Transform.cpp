@@ -1,6 +1,7 @@
 #include "Transform.h"
 
 #include "Engine.h"
+#include "ObjectPath.h"
 #include "SceneObject.h"
 
 #include <algorithm>
@@ -143,26 +144,8 @@ Transform& Transform::GetChild(int index) const {
 }
 
 Transform* Transform::Find(const std::string& path) const {
-    const SceneObject* at = &GetSceneObject();
-    std::stringstream parts(path);
-    std::string name;
-    while (std::getline(parts, name, '/')) {
-        if (name.empty()) {
-            continue;
-        }
-        const SceneObject* next = nullptr;
-        for (const auto& child : at->Children()) {
-            if (child->Name() == name) {
-                next = child.get();
-                break;
-            }
-        }
-        if (!next) {
-            return nullptr;
-        }
-        at = next;
-    }
-    return &at->GetTransform();
+    SceneObject* found = FindAtPath(GetSceneObject().Children(), path, Reach::Everything);
+    return found ? &found->GetTransform() : nullptr;
 }
 
 int Transform::GetSiblingIndex() const {

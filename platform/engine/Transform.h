@@ -64,7 +64,7 @@ public:
     Transform& Root() const;
     int ChildCount() const;
     Transform& GetChild(int index) const;
-    // A descendant by a "/"-separated path of names, or nullptr.
+    // A descendant by a "/"-separated path of names (see ObjectPath.h), or nullptr.
     Transform* Find(const std::string& path) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -1,25 +1,11 @@
 #pragma once
-// Server origins come from the settings. Code above the engine builds URLs as plain text from
-// Origin(key); an endpoint that is not configured yields a marker origin, and a web request to
-// it fails at once without touching the network.
-#include <array>
+// Server origins come from the settings, each under a key its user owns. Code above the engine builds URLs as
+// plain text from Origin(key); an endpoint that is not configured yields a marker origin, and a web request
+// to it fails at once without touching the network.
 #include <optional>
 #include <string>
 
 namespace vanta {
-
-namespace EndpointKeys {
-inline constexpr const char* ConfigServerDev = "config_server_dev";
-inline constexpr const char* ConfigServerProd = "config_server_prod";
-inline constexpr const char* StatsEndpoint = "stats_endpoint";
-inline constexpr const char* StatsEndpointDev = "stats_endpoint_dev";
-inline constexpr const char* VexilEndpoint = "vexil_endpoint";
-inline constexpr const char* VexilEndpointDev = "vexil_endpoint_dev";
-inline constexpr const char* PublisherSite = "publisher_site";
-inline constexpr std::array<const char*, 7> All = {ConfigServerDev,  ConfigServerProd, StatsEndpoint,
-                                                   StatsEndpointDev, VexilEndpoint,    VexilEndpointDev,
-                                                   PublisherSite};
-} // namespace EndpointKeys
 
 class Endpoints {
 public:

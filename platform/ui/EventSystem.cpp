@@ -6,6 +6,7 @@
 #include "UiDrawList.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectPath.h"
 
 #include <algorithm>
 #include <vector>
@@ -65,57 +66,18 @@ bool Contains(const std::vector<SceneObject*>& objects, SceneObject* object) {
     return std::find(objects.begin(), objects.end(), object) != objects.end();
 }
 
-SceneObject* FindByPath(Scene& scene, const std::string& path) {
-    auto slash = path.find('/');
-    std::string rootName = path.substr(0, slash);
-    for (const auto& root : scene.RootObjects()) {
-        if (root->Name() != rootName || root->IsDestroyRequested()) {
-            continue;
-        }
-        if (slash == std::string::npos) {
-            return root.get();
-        }
-        if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) {
-            return &found->GetSceneObject();
-        }
-    }
-    return nullptr;
-}
-
-SceneObject* FindByName(SceneObject& object, const std::string& name, bool activeOnly) {
-    if (object.IsDestroyRequested() || (activeOnly && !object.ActiveSelf())) {
-        return nullptr;
-    }
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (const auto& child : object.Children()) {
-        if (SceneObject* found = FindByName(*child, name, activeOnly)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The object at the path, or the first of that name; an active one when there is one, so that a
 // refusal can tell an inactive object from a missing one.
 SceneObject* Locate(Engine& engine, const std::string& pathOrName) {
     std::vector<Scene*> scenes = engine.LoadedScenes();
     scenes.push_back(&engine.PersistentScene());
     const bool isPath = pathOrName.find('/') != std::string::npos;
-    for (bool activeOnly : {true, false}) {
+    for (Reach reach : {Reach::Active, Reach::NotDestroyed}) {
         for (Scene* scene : scenes) {
-            if (isPath) {
-                SceneObject* found = FindByPath(*scene, pathOrName);
-                if (found && (!activeOnly || found->ActiveInHierarchy())) {
-                    return found;
-                }
-                continue;
-            }
-            for (const auto& root : scene->RootObjects()) {
-                if (SceneObject* found = FindByName(*root, pathOrName, activeOnly)) {
-                    return found;
-                }
+            const ObjectLevel& roots = scene->RootObjects();
+            if (SceneObject* found =
+                    isPath ? FindAtPath(roots, pathOrName, reach) : FindNamed(roots, pathOrName, reach)) {
+                return found;
             }
         }
     }

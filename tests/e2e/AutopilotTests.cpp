@@ -1,7 +1,7 @@
 // The autopilot over the real lobby and levels: it must get through every level by input alone.
 #include "GameFixture.h"
 
-#include "app/Autopilot.h"
+#include "app/drivers/Autopilot.h"
 
 #include <algorithm>
 #include <regex>

@@ -4,6 +4,7 @@
 #include "game/cheats/CheatsService.h"
 #include "game/composition/DIService.h"
 #include "game/materials/MaterialReplacement.h"
+#include "game/services/FPSCounterService.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Application.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "services/FPSCounterService.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // The game as the binary assembles it, on the null front with the virtual clock and an
 // in-memory store, over a copy of the game's assets with a chosen set of scenes: the real
 // ones, or the short test levels under tests/e2e/data/scenes.
-#include "app/EveryComponent.h"
+#include "app/drivers/EveryComponent.h"
 #include "game/models/LevelModel.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/engine/Engine.h"

@@ -3,25 +3,26 @@
 #include "GameFixture.h"
 
 #include "game/composition/DIService.h"
-#include "game/composition/ObjectsFactory.h"
+#include "game/context/ObjectsFactory.h"
+#include "game/meta/ChestsModel.h"
+#include "game/meta/PeriodicGiftModel.h"
+#include "game/meta/SkinsModel.h"
 #include "game/models/CoinsModel.h"
-#include "game/models/meta/ChestsModel.h"
-#include "game/models/meta/PeriodicGiftModel.h"
-#include "game/models/meta/SkinsModel.h"
 #include "game/scenes/GameSceneLogic.h"
+#include "game/screens/ChestInChestsUI.h"
+#include "game/screens/OpenChestsUI.h"
+#include "game/screens/SkinsShopElementUI.h"
+#include "game/screens/SkinsShopUI.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/core/Settings.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/ObjectPath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/RemoteConfigsService.h"
-#include "ui/screens/ChestInChestsUI.h"
-#include "ui/screens/OpenChestsUI.h"
-#include "ui/screens/SkinsShopElementUI.h"
-#include "ui/screens/SkinsShopUI.h"
 
 #include <gmock/gmock.h>
 
@@ -69,20 +70,11 @@ protected:
     }
     // Also reaches inactive objects under an active root.
     vanta::SceneObject& Object(const std::string& path) {
-        std::size_t slash = path.find('/');
+        const std::size_t slash = path.find('/');
         vanta::SceneObject* at = Engine->Find(path.substr(0, slash));
-        while (at && slash != std::string::npos) {
-            const std::size_t next = path.find('/', slash + 1);
-            const std::string name =
-                path.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
-            vanta::SceneObject* child = nullptr;
-            for (const auto& candidate : at->Children()) {
-                if (candidate->Name() == name) {
-                    child = candidate.get();
-                }
-            }
-            at = child;
-            slash = next;
+        if (at && slash != std::string::npos) {
+            at = vanta::FindAtPath(at->Children(), std::string_view(path).substr(slash + 1),
+                                   vanta::Reach::NotDestroyed);
         }
         if (!at) {
             throw vanta::KeyNotFoundError("no object " + path);

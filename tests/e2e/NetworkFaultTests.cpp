@@ -3,14 +3,14 @@
 // refused document changes nothing, the stored configuration stays, and the failure is logged.
 #include "GameFixture.h"
 
-#include "game/composition/IDIService.h"
+#include "game/context/IDIService.h"
 #include "game/scenes/LobbySceneLogic.h"
+#include "game/services/ApplicationUpdatedService.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/core/Settings.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Application.h"
 #include "platform/net/WebRequestDriver.h"
-#include "services/ApplicationUpdatedService.h"
-#include "services/RemoteConfigsService.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RawSocket.h"
 

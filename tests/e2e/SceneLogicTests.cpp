@@ -2,17 +2,17 @@
 // GameLevel_2 has a barrel in the way, GameLevel_3 is an empty track.
 #include "GameFixture.h"
 
-#include "game/composition/IDIService.h"
+#include "game/context/IDIService.h"
 #include "game/race/PlayerController.h"
 #include "game/scenes/GameSceneLogic.h"
 #include "game/scenes/LobbySceneLogic.h"
+#include "game/screens/GameOverUI.h"
+#include "game/services/ApplicationUpdatedService.h"
+#include "game/services/RemoteConfigsService.h"
 #include "platform/di/DiContainer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/ApplicationUpdatedService.h"
-#include "services/RemoteConfigsService.h"
-#include "ui/screens/GameOverUI.h"
 
 #include "tests/support/LocalHttpServer.h"
 

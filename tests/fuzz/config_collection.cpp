@@ -1,9 +1,9 @@
 // The configuration collection as a server may send it, read both ways the game reads it: judged
 // whole as a download, and applied record by record at start-up. Either succeeds or fails with one
 // of our error kinds, which the service reports; anything else escapes and is a finding.
-#include "services/ApplicationUpdatedService.h"
-#include "services/ConfigCollection.h"
-#include "services/RemoteConfigsService.h"
+#include "game/services/ApplicationUpdatedService.h"
+#include "game/services/ConfigCollection.h"
+#include "game/services/RemoteConfigsService.h"
 
 #include "tests/fuzz/FuzzGame.h"
 

@@ -1,14 +1,14 @@
 // A player model read from whatever its stored document holds: loading never fails, what it saves
 // then reads back to the same document, and what the screens ask of a loaded model fails, if at
 // all, with one of our error kinds.
+#include "game/meta/ChestsModel.h"
+#include "game/meta/PeriodicGiftModel.h"
+#include "game/meta/SkinsModel.h"
 #include "game/models/CoinsModel.h"
 #include "game/models/GameSettingsModel.h"
 #include "game/models/LevelModel.h"
-#include "game/models/meta/ChestsModel.h"
-#include "game/models/meta/PeriodicGiftModel.h"
-#include "game/models/meta/SkinsModel.h"
-#include "services/ApplicationUpdatedService.h"
-#include "services/RemoteConfigsService.h"
+#include "game/services/ApplicationUpdatedService.h"
+#include "game/services/RemoteConfigsService.h"
 
 #include "tests/fuzz/FuzzGame.h"
 

@@ -1,6 +1,6 @@
 // A scene file as a level designer may write it, read with every component the game registers:
 // it either builds or fails with a load error naming the file at fault (it or a template).
-#include "app/EveryComponent.h"
+#include "app/drivers/EveryComponent.h"
 
 #include "tests/fuzz/FuzzGame.h"
 

@@ -1,6 +1,6 @@
 // An input script: any text either parses into commands that carry what their kind needs, or
 // fails with a script error naming a line.
-#include "app/Script.h"
+#include "app/drivers/Script.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/composition/CancelationTokensHolder.h"
+#include "game/context/CancelationTokensHolder.h"
 #include "platform/core/Errors.h"
 
 #include <gtest/gtest.h>

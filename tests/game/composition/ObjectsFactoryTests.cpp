@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
-#include "game/composition/IdExtraData.h"
-#include "game/composition/SceneletEvents.h"
+#include "game/context/IdExtraData.h"
+#include "game/context/SceneletEvents.h"
 
 #include <gmock/gmock.h>
 

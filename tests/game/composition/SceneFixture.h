@@ -2,10 +2,12 @@
 // An engine on the null front over the test scenes under tests/game/data, with the game's
 // components and a few probes registered, an in-memory store and the console log captured.
 #include "StoreFixture.h"
-#include "game/GameComponents.h"
-#include "game/composition/AddToDIContainerAttribute.h"
+#include "game/composition/CompositionComponents.h"
 #include "game/composition/DIService.h"
-#include "game/composition/IInjected.h"
+#include "game/context/AddToDIContainerAttribute.h"
+#include "game/context/IInjected.h"
+#include "game/materials/MaterialComponents.h"
+#include "game/race/RaceComponents.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/engine/Engine.h"
 
@@ -73,7 +75,9 @@ protected:
         options.AssetsDirectory = GAME_TEST_DATA;
         options.Front = &Front;
         Engine = std::make_unique<vanta::Engine>(options);
-        RegisterGameComponents(Engine->Components());
+        RegisterCompositionComponents(Engine->Components());
+        RegisterMaterialComponents(Engine->Components());
+        RegisterRaceComponents(Engine->Components());
         Engine->Components().Register<Probe>("Probe");
         Engine->Components().Register<MarkedProbe>("MarkedProbe");
         Engine->Components().Register<GlobalMarkedProbe>("GlobalMarkedProbe");

@@ -1,4 +1,4 @@
-#include "game/GameComponents.h"
+#include "game/materials/MaterialComponents.h"
 #include "game/materials/MaterialReplacement.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/ConsoleLog.h"
@@ -83,7 +83,7 @@ protected:
         options.Front = &_front;
         _engine = std::make_unique<vanta::Engine>(options);
         vanta::RegisterRenderComponents(_engine->Components());
-        RegisterGameComponents(_engine->Components());
+        RegisterMaterialComponents(_engine->Components());
         _engine->LoadScene("Level");
         _engine->Frame();
         EXPECT_TRUE(Logged.empty()) << Logged.front();

@@ -2,11 +2,14 @@
 // An engine on the null front over the game's assets, whose scenes are the race test scenes
 // (assets/scenes/tests), with physics, tweens, an in-memory store, the remote configuration
 // and a scene container that registers and injects the loaded scene as the composition root does.
-#include "game/composition/IInjected.h"
-#include "game/composition/ObjectsFactory.h"
+#include "game/context/IInjected.h"
+#include "game/context/ObjectsFactory.h"
+#include "game/meta/SkinsModel.h"
 #include "game/models/CoinsModel.h"
-#include "game/models/meta/SkinsModel.h"
 #include "game/race/RaceComponents.h"
+#include "game/services/ApplicationUpdatedService.h"
+#include "game/services/RemoteConfigsService.h"
+#include "game/ui/ColliderHelper.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/core/Cancellation.h"
@@ -17,10 +20,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
-#include "services/ApplicationUpdatedService.h"
-#include "services/RemoteConfigsService.h"
 #include "tests/support/LogCapture.h"
-#include "ui/base/ColliderHelper.h"
 
 #include <gtest/gtest.h>
 

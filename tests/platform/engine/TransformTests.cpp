@@ -1,4 +1,6 @@
 #include "EngineFixture.h"
+#include "platform/engine/ObjectPath.h"
+#include "platform/engine/SceneManager.h"
 
 namespace vanta::testing {
 namespace {
@@ -102,6 +104,45 @@ TEST_F(EngineTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(order, "3120");
     EXPECT_EQ(root.Find("2")->GetSiblingIndex(), 2);
     EXPECT_THROW(root.GetChild(4), IndexOutOfRangeError);
+}
+
+// One lookup serves names and paths everywhere: a name may hold '/', the first object in hierarchy
+// order that spells the path wins, and the reach decides what may stand on the way.
+TEST_F(EngineTest, PathsAndNamesAreFoundInHierarchyOrderWithinTheirReach) {
+    Load("Empty");
+    SceneObject& root = CreateObject("Root");
+    SceneObject& hidden = CreateObject("Panel", &root.GetTransform());
+    CreateObject("Other", &hidden.GetTransform());
+    SceneObject& shown = CreateObject("Panel", &root.GetTransform());
+    SceneObject& button = CreateObject("Button", &shown.GetTransform());
+    SceneObject& slashed = CreateObject("A/B", &root.GetTransform());
+    SceneObject& doomed = CreateObject("Doomed", &root.GetTransform());
+    hidden.SetActive(false);
+    Destroy(doomed);
+    const ObjectLevel& roots = SceneManager::GetActiveScene().RootObjects();
+
+    struct Case {
+        const char* path;
+        Reach reach;
+        SceneObject* expected;
+    };
+    for (const Case& c : {
+             Case{"Root/Panel/Button", Reach::Everything, &button}, // past the first Panel, which lacks it
+             Case{"Root/Panel", Reach::Everything, &hidden},
+             Case{"Root/Panel", Reach::Active, &shown},
+             Case{"Root/Panel/Other", Reach::Active, nullptr},
+             Case{"Root/A/B", Reach::Active, &slashed},
+             Case{"Root/Doomed", Reach::Everything, &doomed},
+             Case{"Root/Doomed", Reach::NotDestroyed, nullptr},
+             Case{"Root/Missing", Reach::Everything, nullptr},
+             Case{"Root/", Reach::Everything, nullptr},
+         }) {
+        EXPECT_EQ(FindAtPath(roots, c.path, c.reach), c.expected) << c.path;
+    }
+    EXPECT_EQ(FindNamed(roots, "Panel", Reach::Active), &shown);
+    EXPECT_EQ(FindNamed(roots, "Other", Reach::NotDestroyed), hidden.Children()[0].get());
+    EXPECT_EQ(engine->Find("Root/Panel/Button"), &button);
+    EXPECT_EQ(root.GetTransform().Find("Panel/Other"), &hidden.Children()[0]->GetTransform());
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(EndpointsTest, OriginComesFromTheSettingsAndUnsetOnesGetAMarker) {
     vanta::Settings settings(R"({"stats_endpoint": "https://stats.example.com/", "vexil_endpoint": ""})", "");
     vanta::ScopedSettings installed(settings);
 
-    EXPECT_EQ(Endpoints::Origin(vanta::EndpointKeys::StatsEndpoint), "https://stats.example.com");
+    EXPECT_EQ(Endpoints::Origin("stats_endpoint"), "https://stats.example.com");
     EXPECT_TRUE(Endpoints::IsConfigured("stats_endpoint"));
     EXPECT_EQ(Endpoints::Origin("vexil_endpoint"), "unset://vexil_endpoint");
     EXPECT_EQ(Endpoints::Origin("config_server_prod"), "unset://config_server_prod");

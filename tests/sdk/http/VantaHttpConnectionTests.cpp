@@ -141,7 +141,7 @@ TEST_F(VantaHttpConnectionTest, TransportFailuresResolveWithStatusZeroAndTheEngi
     auto silentTask = timed.RegisterRequest(MakeRequest("GET", silent.Url()), {});
     auto refusedTask = _connection.RegisterRequest(MakeRequest("GET", refused.Url()), {});
     auto unsetTask = _connection.RegisterRequest(
-        MakeRequest("POST", vanta::Endpoints::Origin(vanta::EndpointKeys::StatsEndpoint) + "/event"), {});
+        MakeRequest("POST", vanta::Endpoints::Origin("stats_endpoint") + "/event"), {});
     for (const auto& task : {silentTask, refusedTask, unsetTask}) {
         auto response = Await(task);
         ASSERT_TRUE(response);

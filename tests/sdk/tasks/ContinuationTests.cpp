@@ -14,10 +14,6 @@ namespace {
 
 class ContinuationTest : public TaskTestFixture {};
 
-std::exception_ptr MakeError(const std::string& message) {
-    return std::make_exception_ptr(vanta::InvalidOperationError(message));
-}
-
 std::string MessageOf(const std::exception_ptr& error) {
     return vanta::ErrorMessage(error);
 }

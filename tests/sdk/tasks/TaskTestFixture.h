@@ -1,6 +1,7 @@
 #pragma once
 // Installs a frame queue and a virtual clock; RunFrames advances one frame step per frame.
 #include "platform/core/Clock.h"
+#include "platform/core/Errors.h"
 #include "platform/core/WorkQueue.h"
 #include "tests/support/RejectedWith.h"
 
@@ -8,6 +9,11 @@
 
 #include <exception>
 #include <string>
+
+// The error the task tests reject with.
+inline std::exception_ptr MakeError(const std::string& message) {
+    return std::make_exception_ptr(vanta::InvalidOperationError(message));
+}
 
 class TaskTestFixture : public ::testing::Test {
 protected:

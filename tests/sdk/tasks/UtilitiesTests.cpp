@@ -14,10 +14,6 @@ namespace {
 
 class UtilitiesTest : public TaskTestFixture {};
 
-std::exception_ptr MakeError(const std::string& message) {
-    return std::make_exception_ptr(vanta::InvalidOperationError(message));
-}
-
 std::exception_ptr Canceled() {
     return std::make_exception_ptr(vanta::TaskCanceledError());
 }

@@ -15,10 +15,6 @@ namespace {
 
 class ZeloTaskTest : public TaskTestFixture {};
 
-std::exception_ptr MakeError(const std::string& message) {
-    return std::make_exception_ptr(vanta::InvalidOperationError(message));
-}
-
 TEST_F(ZeloTaskTest, CallbacksRunInRegistrationOrderDepthFirst) {
     ZeloTaskCompletionSource<> source;
     ZeloTaskCompletionSource<> inner;

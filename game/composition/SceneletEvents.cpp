@@ -1,9 +1,0 @@
-#include "game/composition/SceneletEvents.h"
-
-void SceneletEvents::OnApplicationPause(bool paused) {
-    if (paused) {
-        _onApplicationPauseEvent.Invoke();
-    } else {
-        _onApplicationResumeEvent.Invoke();
-    }
-}

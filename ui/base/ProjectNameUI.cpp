@@ -1,7 +1,0 @@
-#include "ui/base/ProjectNameUI.h"
-
-#include "platform/engine/Application.h"
-
-void ProjectNameUI::Awake() {
-    _text->SetText(vanta::Application::ProductName());
-}
