@@ -2,12 +2,12 @@
 // frame loop from the first scene.
 #include "CommandLine.h"
 #include "RealTimeSteps.h"
-#include "ScriptedFront.h"
 #include "SettingsCheck.h"
 #include "app/drivers/Autopilot.h"
 #include "app/drivers/EveryComponent.h"
 #include "app/drivers/Script.h"
 #include "app/drivers/ScriptDriver.h"
+#include "app/drivers/ScriptedFront.h"
 
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/backends/null/NullFront.h"

@@ -5,7 +5,7 @@
 // steers through the null front's scripted pointer; pictures, when wanted, come from another front.
 #include "app/drivers/Autopilot.h"
 #include "app/drivers/EveryComponent.h"
-#include "app/ScriptedFront.h"
+#include "app/drivers/ScriptedFront.h"
 #include "game/race/PlayerController.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/engine/Engine.h"

@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     } painters[] = {{"sdl", vanta::FramePainterChoice::Cpu}, {"gl", vanta::FramePainterChoice::Gl}};
     for (const auto& painter : painters) {
         for (const char* caseName : {"empty", "1"}) {
-            benchmark::RegisterBenchmark((std::string("BM_WindowFrame/") + painter.Name + "/" + caseName).c_str(),
-                                         BM_WindowFrame, painter.Painter, std::string(caseName))
+            benchmark::RegisterBenchmark(
+                (std::string("BM_WindowFrame/") + painter.Name + "/" + caseName).c_str(), BM_WindowFrame,
+                painter.Painter, std::string(caseName))
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -3,6 +3,7 @@
 // reward and a collect button that grants it.
 #include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
+#include "game/screens/GiftCountdown.h"
 #include "game/ui/BaseUI.h"
 #include "platform/core/Cancellation.h"
 #include "platform/core/Field.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "game/screens/GiftCountdown.h"
 
 #include <memory>
 #include <tuple>

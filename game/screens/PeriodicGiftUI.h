@@ -2,6 +2,7 @@
 // The gift widget: the time left, or a ready marker; its button opens the gift window.
 #include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
+#include "game/screens/GiftCountdown.h"
 #include "game/ui/BaseUI.h"
 #include "platform/core/Cancellation.h"
 #include "platform/core/Field.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "sdk/tasks/IZeloTask.h"
-#include "game/screens/GiftCountdown.h"
 
 #include <memory>
 #include <tuple>
