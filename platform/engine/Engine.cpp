@@ -359,8 +359,9 @@ void Engine::List(Component& component) {
 }
 
 void Engine::Unlist(const Component& component) {
+    // Only the lists it can be in, so that the others have nothing to settle.
     ForEachList([&](EnabledList& list) {
-        if (!list.Stale) {
+        if (!list.Stale && list.Matches(const_cast<Component&>(component))) {
             list.Withdraw(component);
         }
     });

@@ -29,6 +29,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace vanta {
@@ -215,10 +218,22 @@ private:
     };
     template <typename T> class TypedEnabledList : public EnabledList {
     public:
-        bool Matches(Component& component) const override { return Cast(component) != nullptr; }
+        // Whether a type matches is asked whenever a component is enabled, of every list; the
+        // answer is kept per dynamic type, as a cast that fails compares type names.
+        bool Matches(Component& component) const override {
+            const std::type_info* type = &typeid(component);
+            for (const auto& [known, matches] : _matches) {
+                if (known == type) {
+                    return matches;
+                }
+            }
+            const bool matches = Cast(component) != nullptr;
+            _matches.emplace_back(type, matches);
+            return matches;
+        }
         void Add(Component& component) override {
-            if (T* match = Cast(component)) {
-                Items.push_back(match);
+            if (Matches(component)) {
+                Items.push_back(Convert(component));
                 Owners.push_back(&component);
                 ++Joins;
             }
@@ -231,7 +246,7 @@ private:
                 Leaving.erase(back, Leaving.end());
                 return;
             }
-            T* match = Cast(component);
+            T* match = Convert(component);
             const auto at = std::upper_bound(
                 Owners.begin(), Owners.end(), &component,
                 [](const Component* a, const Component* b) { return Engine::ComesBefore(*a, *b); });
@@ -285,6 +300,15 @@ private:
 
     private:
         virtual T* Cast(Component& component) const { return dynamic_cast<T*>(&component); }
+        // A component known to match.
+        static T* Convert(Component& component) {
+            if constexpr (std::is_base_of_v<Component, T>) {
+                return static_cast<T*>(&component);
+            } else {
+                return dynamic_cast<T*>(&component);
+            }
+        }
+        mutable std::vector<std::pair<const std::type_info*, bool>> _matches;
         void ClearItems() override {
             DetachPass();
             Items.clear();
@@ -295,6 +319,7 @@ private:
     public:
         explicit CallbackList(std::uint8_t empty) : Empty(empty) {}
         const std::uint8_t Empty;
+        bool Matches(Component& component) const override { return Cast(component) != nullptr; }
 
     private:
         Component* Cast(Component& component) const override {
@@ -305,6 +330,10 @@ private:
     };
     // The components that have not started yet.
     class StartList final : public TypedEnabledList<Component> {
+    public:
+        bool Matches(Component& component) const override { return Cast(component) != nullptr; }
+
+    private:
         Component* Cast(Component& component) const override {
             return &component == component._owner->_transform || component._started ? nullptr : &component;
         }
