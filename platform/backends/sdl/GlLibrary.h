@@ -31,6 +31,7 @@ namespace vanta {
     X(DeleteVertexArrays)                                                                                    \
     X(DepthFunc)                                                                                             \
     X(DepthMask)                                                                                             \
+    X(DepthRangef)                                                                                           \
     X(Disable)                                                                                               \
     X(DrawArrays)                                                                                            \
     X(DrawElementsInstanced)                                                                                 \

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <typeinfo>
 
 namespace vanta {
@@ -24,6 +25,8 @@ namespace {
 // The CPU painter's light and ground rule (WorldPainter.cpp), which both painters must share.
 const Vector3 ToLight = Vector3{-0.3f, 0.8f, -0.5f}.Normalized();
 constexpr float GroundNormalY = 0.999f;
+// Apart in depth, level planes one over the other, yet all behind anything standing in view.
+constexpr float GroundDepthStep = 1.0f / (1 << 20);
 
 const char* VertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -87,9 +90,20 @@ float Visibility(float d) {
 }
 void main() {
     vec3 rgb = mix(uFogColor, vColor.rgb, Visibility(distance(vWorld, uEye)));
+#ifdef TEXTURED
     color = vec4(rgb, vColor.a) * texture(uTexture, vUv);
+#else
+    color = vec4(rgb, vColor.a);
+#endif
 }
 )";
+
+std::string FragmentShaderFor(bool textured) {
+    std::string source = FragmentShader;
+    // The version line comes first; the switch right after it.
+    const std::size_t line = source.find('\n') + 1;
+    return source.insert(line, textured ? "#define TEXTURED 1\n" : "");
+}
 
 struct MeshVertex {
     float Position[3];
@@ -160,13 +174,17 @@ void Place(float rows[3][4], float normals[3][3], Vector3 position, Quaternion r
 
 } // namespace
 
+GlWorldPainter::Shading::Shading(const GlLibrary& gl, bool textured)
+    : Program(gl, VertexShader, FragmentShaderFor(textured).c_str()),
+      ViewProjection(Program.Uniform("uViewProjection")), Eye(Program.Uniform("uEye")),
+      Ambient(Program.Uniform("uAmbient")), ToLight(Program.Uniform("uToLight")),
+      Fog(Program.Uniform("uFog")), FogColor(Program.Uniform("uFogColor")) {
+    Program.Use();
+    gl.Uniform1i(Program.Uniform("uTexture"), 0);
+}
+
 GlWorldPainter::GlWorldPainter(const GlLibrary& gl, TextureCache& sprites, GLuint white)
-    : _gl(gl), _sprites(sprites), _white(white), _program(gl, VertexShader, FragmentShader),
-      _viewProjection(_program.Uniform("uViewProjection")), _eye(_program.Uniform("uEye")),
-      _ambient(_program.Uniform("uAmbient")), _toLight(_program.Uniform("uToLight")),
-      _fog(_program.Uniform("uFog")), _fogColor(_program.Uniform("uFogColor")) {
-    _program.Use();
-    _gl.Uniform1i(_program.Uniform("uTexture"), 0);
+    : _gl(gl), _sprites(sprites), _white(white), _shadings{Shading(gl, false), Shading(gl, true)} {
     _gl.GenVertexArrays(1, &_vao);
     _gl.GenBuffers(1, &_instances);
     _gl.BindVertexArray(_vao);
@@ -403,26 +421,50 @@ void GlWorldPainter::Draw(Engine& engine, int width, int height) {
     }
     const FogModel fog = FogModel::FromRenderSettings();
     const Color fogColor = RenderSettings::FogColor();
-    _program.Use();
-    _gl.UniformMatrix4fv(_viewProjection, 1, GL_FALSE, matrix);
-    _gl.Uniform3f(_eye, eyePosition.x, eyePosition.y, eyePosition.z);
-    _gl.Uniform3f(_ambient, ambient.r, ambient.g, ambient.b);
-    _gl.Uniform3f(_toLight, ToLight.x, ToLight.y, ToLight.z);
-    _gl.Uniform4f(_fog, fog.Enabled ? static_cast<float>(static_cast<int>(fog.Mode)) : 0.0f, fog.Density,
-                  fog.Start, fog.End);
-    _gl.Uniform3f(_fogColor, fogColor.r, fogColor.g, fogColor.b);
+    for (const Shading& shading : _shadings) {
+        shading.Program.Use();
+        _gl.UniformMatrix4fv(shading.ViewProjection, 1, GL_FALSE, matrix);
+        _gl.Uniform3f(shading.Eye, eyePosition.x, eyePosition.y, eyePosition.z);
+        _gl.Uniform3f(shading.Ambient, ambient.r, ambient.g, ambient.b);
+        _gl.Uniform3f(shading.ToLight, ToLight.x, ToLight.y, ToLight.z);
+        _gl.Uniform4f(shading.Fog, fog.Enabled ? static_cast<float>(static_cast<int>(fog.Mode)) : 0.0f,
+                      fog.Density, fog.Start, fog.End);
+        _gl.Uniform3f(shading.FogColor, fogColor.r, fogColor.g, fogColor.b);
+    }
+    _using = &_shadings.back();
     _gl.ActiveTexture(GL_TEXTURE0);
     _gl.BindVertexArray(_vao);
     _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _gl.DepthFunc(GL_LEQUAL);
+    _gl.DepthFunc(GL_LESS);
 
-    // The ground lies behind everything: it neither tests nor writes depth.
-    _gl.Disable(GL_DEPTH_TEST);
-    _gl.Enable(GL_BLEND);
-    DrawRuns(_ground);
     _gl.Enable(GL_DEPTH_TEST);
     _gl.Disable(GL_BLEND);
     DrawRuns(_opaque);
+    // The ground lies behind everything, so it is drawn at the far end of the depth range, only
+    // where nothing stands. Opaque planes go highest first, each a step nearer than the one under
+    // it, so that a pixel is shaded once; a see-through one among them needs the planes lowest
+    // first, blended, as the CPU painter paints them.
+    const bool opaqueGround = std::none_of(_ground.begin(), _ground.end(), [this](const Item& item) {
+        return item.Texture != _white || Channel(item.Data.Color[3]) < 255;
+    });
+    if (opaqueGround) {
+        std::reverse(_ground.begin(), _ground.end());
+        for (std::size_t i = 0; i < _ground.size(); ++i) {
+            const float depth = 1.0f - static_cast<float>(_ground.size() - i) * GroundDepthStep;
+            _gl.DepthRangef(depth, depth);
+            std::vector<Item> one{_ground[i]};
+            DrawRuns(one);
+        }
+    } else {
+        _gl.DepthRangef(1, 1);
+        _gl.DepthFunc(GL_LEQUAL);
+        _gl.DepthMask(GL_FALSE);
+        _gl.Enable(GL_BLEND);
+        DrawRuns(_ground);
+        _gl.DepthMask(GL_TRUE);
+        _gl.DepthFunc(GL_LESS);
+    }
+    _gl.DepthRangef(0, 1);
     _gl.Enable(GL_BLEND);
     DrawRuns(_blended);
     _gl.Disable(GL_DEPTH_TEST);
@@ -476,6 +518,11 @@ void GlWorldPainter::DrawRuns(std::vector<Item>& items) {
             _gl.FrontFace(head.Mirrored ? GL_CCW : GL_CW);
         } else {
             _gl.Disable(GL_CULL_FACE);
+        }
+        const Shading* shading = &_shadings[head.Texture != _white ? 1 : 0];
+        if (shading != _using) {
+            shading->Program.Use();
+            _using = shading;
         }
         _gl.BindTexture(GL_TEXTURE_2D, head.Texture);
         _gl.DrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_SHORT, nullptr,

@@ -64,11 +64,18 @@ private:
     void AddItem(const Item& item);
     void DrawRuns(std::vector<Item>& items);
 
+    // One program for plain colours, one that samples a texture: a plain pixel fetches nothing.
+    struct Shading {
+        Shading(const GlLibrary& gl, bool textured);
+        GlProgram Program;
+        GLint ViewProjection, Eye, Ambient, ToLight, Fog, FogColor;
+    };
+
     const GlLibrary& _gl;
     TextureCache& _sprites;
     GLuint _white;
-    GlProgram _program;
-    GLint _viewProjection, _eye, _ambient, _toLight, _fog, _fogColor;
+    std::array<Shading, 2> _shadings;
+    const Shading* _using = nullptr;
     std::array<Mesh, ShapeCount> _meshes;
     GLuint _vao = 0, _instances = 0;
     CameraView _view;
