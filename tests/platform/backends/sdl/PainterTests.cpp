@@ -53,15 +53,6 @@ protected:
     PainterTest() { RenderSettings::Reset(); }
     ~PainterTest() override { RenderSettings::Reset(); }
 
-    MeshRenderer& MakeShape(PrimitiveShape shape, Vector3 position, Vector3 scale, Color color) {
-        SceneObject& object = engine->CreateObject("Shape");
-        object.GetTransform().SetPosition(position);
-        object.GetTransform().SetLocalScale(scale);
-        auto& renderer = object.AddComponent<MeshRenderer>();
-        renderer.SetShape(shape);
-        renderer.SetSharedMaterial(std::make_shared<Material>("m", color));
-        return renderer;
-    }
     // A road scene with every look the levels use: ground planes one over the other, lit shapes
     // in fog, emission, a see-through box, a textured box, a sprite and UI over it all.
     void BuildScene() {
