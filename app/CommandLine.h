@@ -21,6 +21,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> RecordFile;
     // A recording to play back instead of playing; headless unless Window.
     std::optional<std::filesystem::path> ReplayFile;
+    // Where the whole run's mixed sound is written, as a WAV file on the run's clock.
+    std::optional<std::filesystem::path> AudioOut;
     bool Window = false;
     // What draws the pictures: the GL painter or SDL's renderer; by default GL in a window, SDL's
     // renderer offscreen (whose pictures are the same bytes on every machine).

@@ -10,8 +10,11 @@
 #include "app/drivers/ScriptedFront.h"
 
 #include "platform/ads/SimulatedAdsProvider.h"
+#include "platform/audio/WavFile.h"
 #include "platform/backends/null/NullFront.h"
+#include "platform/backends/sdl/SdlAudioOutput.h"
 #include "platform/backends/sdl/SdlFront.h"
+#include "platform/backends/sdl/SdlHaptics.h"
 #include "platform/console/ConsoleOverlay.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
@@ -287,6 +290,29 @@ std::filesystem::path ReplayDataDirectory(const CommandLine& line) {
     return pattern;
 }
 
+// Where the sound goes: the device of a window, the file asked for. Both are opened before the
+// first frame, so the mix of the whole run reaches them.
+struct SoundOutputs {
+    std::optional<vanta::audio::WavFileOutput> File;
+    std::unique_ptr<vanta::SdlAudioOutput> Device;
+    std::optional<vanta::SdlHaptics> Rumble;
+    std::optional<vanta::haptics::ScopedHaptics> InstalledRumble;
+};
+
+void OpenSoundOutputs(SoundOutputs& outputs, vanta::audio::Audio& audio, const CommandLine& line,
+                      bool window) {
+    if (line.AudioOut) {
+        audio.AddOutput(outputs.File.emplace(*line.AudioOut, vanta::audio::Audio::SampleRate));
+    }
+    if (window) {
+        outputs.Device = vanta::SdlAudioOutput::Open(vanta::audio::Audio::SampleRate);
+        if (outputs.Device) {
+            audio.AddOutput(*outputs.Device);
+        }
+        outputs.InstalledRumble.emplace(outputs.Rumble.emplace());
+    }
+}
+
 // What plays besides the player: the script, the autopilot, and the demo's screenshots.
 struct Drivers {
     std::optional<ScriptDriver> Script;
@@ -381,9 +407,12 @@ int RunGame(CommandLine line) {
     } else {
         recorder.emplace(*store, settings, RecorderOptions(line));
     }
+    // Before the host, so that they are there for as long as its mixer.
+    SoundOutputs sound;
     vanta::PlatformHost host(
         EngineOptionsFor(line, fronts, recorder ? &*recorder : nullptr, replayer ? &*replayer : nullptr));
     vanta::Engine& engine = host.Engine();
+    OpenSoundOutputs(sound, host.Sound(), line, fronts.Window);
     vanta::ads::SimulatedAdsProvider ads(engine,
                                          vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings));
     vanta::ads::ScopedAdsProvider installedAds(ads);

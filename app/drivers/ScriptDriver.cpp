@@ -16,7 +16,8 @@ std::string At(const ScriptCommand& command) {
 
 ScriptDriver::ScriptDriver(vanta::Engine& engine, vanta::NullFront& front, vanta::ui::EventSystem& events,
                            std::vector<ScriptCommand> commands, Options options)
-    : _engine(engine), _front(front), _events(events), _commands(std::move(commands)), _options(options) {
+    : _engine(engine), _front(front), _events(events), _commands(std::move(commands)),
+      _options(std::move(options)) {
     _hook = _engine.AddFrameHook(vanta::FrameStage::Input, [this] { Step(); });
 }
 

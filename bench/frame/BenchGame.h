@@ -7,18 +7,21 @@
 #include "app/drivers/EveryComponent.h"
 #include "app/drivers/ScriptedFront.h"
 #include "game/race/PlayerController.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/backends/null/NullFront.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/PlatformHost.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -99,6 +102,12 @@ inline fs::path AssetsWith(const std::string& caseName, const std::optional<nloh
     return root;
 }
 
+// Takes the mix as a device would, and drops it.
+class DroppedSound final : public vanta::audio::IAudioOutput {
+public:
+    void Write(std::span<const std::int16_t> samples) override { benchmark::DoNotOptimize(samples.data()); }
+};
+
 // The game wired as the binary wires it, over one case's assets.
 class Game {
 public:
@@ -112,6 +121,7 @@ public:
         } else if (caseName != "empty") {
             level = ShippedLevel(std::stoi(caseName));
         }
+        const bool sound = caseName.ends_with("+sound");
         _assets = AssetsWith(caseName, level);
         vanta::EngineOptions options;
         options.AssetsDirectory = _assets;
@@ -121,6 +131,9 @@ public:
         }
         _host.emplace(options);
         _engine = &_host->Engine();
+        if (sound) {
+            _host->Sound().AddOutput(_sound);
+        }
         RegisterEveryComponent(_engine->Components());
         _engine->LoadScene(level ? "LobbyScene" : "Empty");
         _engine->Frame();
@@ -169,6 +182,7 @@ private:
     std::unique_ptr<vanta::KeyValueStore> _store;
     vanta::ScopedPrefs _prefs;
     fs::path _assets;
+    DroppedSound _sound;
     std::optional<vanta::PlatformHost> _host;
     vanta::Engine* _engine = nullptr;
     std::optional<Autopilot> _autopilot;

@@ -1,7 +1,9 @@
 // Cost of one frame of a running level, against an empty frame loop in the same run: the game
 // assembled as the binary does, on the null front and the virtual clock. Cases: "empty" (an
 // engine with an empty scene), the shipped levels "1", "2", "3", and "1x10", level 1 with ten
-// times its items, generated at start-up.
+// times its items, generated at start-up, and "1+sound", level 1 with the sound mixed for an
+// output that drops it (the effects, the engine and the race music playing), which against "1"
+// is what mixing costs a frame.
 //
 // Only frames in which the car is racing are measured. The autopilot starts each race with a
 // double tap and steers through the null front's scripted pointer, between measured frames, so
@@ -41,7 +43,7 @@ __attribute__((noinline)) void MeasuredFrame(vanta::Engine& engine) {
 namespace {
 
 using benchgame::Game;
-constexpr const char* Cases[] = {"empty", "1", "2", "3", "1x10"};
+constexpr const char* Cases[] = {"empty", "1", "2", "3", "1x10", "1+sound"};
 
 void BM_Frame(benchmark::State& state, const std::string& caseName) {
     vanta::ConsoleLog::SetOutput(nullptr);
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
     }
     if (frames) {
         if (*frames <= 0 || std::find(std::begin(Cases), std::end(Cases), level) == std::end(Cases)) {
-            std::cerr << "usage: bench_frame [--frames N --level empty|1|2|3|1x10] [benchmark options]\n";
+            std::cerr
+                << "usage: bench_frame [--frames N --level empty|1|2|3|1x10|1+sound] [benchmark options]\n";
             return 2;
         }
         return RunFrames(*frames, level);

@@ -18,7 +18,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import callgrind  # noqa: E402
 
-CASES = ["empty", "1", "2", "3", "1x10"]
+CASES = ["empty", "1", "2", "3", "1x10", "1+sound"]
+FRAME_US = 1e6 / 60
 
 
 def times(binary, out_dir):
@@ -48,11 +49,14 @@ def main():
     with tempfile.TemporaryDirectory() as out_dir:
         time = times(binary, out_dir)
         ir = {case: instructions(binary, case, frames, out_dir) for case in CASES}
-    print(f"\n{'case':>6} {'us/frame':>10} {'x empty':>9} {'Ir/frame':>12} {'x empty':>9}")
+    print(f"\n{'case':>7} {'us/frame':>10} {'x empty':>9} {'Ir/frame':>12} {'x empty':>9}")
     for case in CASES:
-        print(f"{case:>6} {time[case]:>10.2f} {time[case] / time['empty']:>9.1f} "
+        print(f"{case:>7} {time[case]:>10.2f} {time[case] / time['empty']:>9.1f} "
               f"{ir[case]:>12.0f} {ir[case] / ir['empty']:>9.1f}")
     print(f"\n1x10 against 1: time {time['1x10'] / time['1']:.2f}x, instructions {ir['1x10'] / ir['1']:.2f}x")
+    mixing = time['1+sound'] - time['1']
+    print(f"1+sound against 1: time {time['1+sound'] / time['1']:.3f}x, instructions "
+          f"{ir['1+sound'] / ir['1']:.3f}x; mixing {mixing:.1f} us, {100 * mixing / FRAME_US:.2f} % of a 16.7 ms frame")
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ const std::vector<std::string> CheatsService::LevelNames = {"1", "2", "3"};
 const std::vector<std::string> CheatsService::CrashKinds = {"error", "terminate", "segv", "abort"};
 const std::vector<std::string> CheatsService::MaterialSets = {"1", "2", "3", "4"};
 
-CheatsService::CheatsService(std::shared_ptr<vanta::DiContainer> injectionScope)
+CheatsService::CheatsService(const std::shared_ptr<vanta::DiContainer>& injectionScope)
     : _injectionScope(injectionScope) {
     _diService = injectionScope->Resolve<IDIService>();
     _fpsCounterService = injectionScope->Resolve<FPSCounterService>().get();

@@ -27,7 +27,7 @@ public:
     static const std::vector<std::string> MaterialSets;
 
     // Registers the commands with the installed developer console, if there is one.
-    explicit CheatsService(std::shared_ptr<vanta::DiContainer> injectionScope);
+    explicit CheatsService(const std::shared_ptr<vanta::DiContainer>& injectionScope);
     ~CheatsService();
     CheatsService(const CheatsService&) = delete;
     CheatsService& operator=(const CheatsService&) = delete;

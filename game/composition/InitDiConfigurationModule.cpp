@@ -14,6 +14,7 @@
 #include "game/services/FBService.h"
 #include "game/services/FPSCounterService.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "game/services/StatService.h"
 #include "game/services/VexilService.h"
 #include "platform/engine/Engine.h"
@@ -30,6 +31,7 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
     builder.Register<GameSettingsModel>().Singleton().OnCreated(
         [](GameSettingsModel& model) { model.Load(); });
     builder.Register<CoinsModel>().Singleton().OnCreated([](CoinsModel& model) { model.Load(); });
+    builder.Register<SoundService, GameSettingsModel>().Singleton();
     builder.Register<LevelModel>().Singleton().OnCreated([](LevelModel& model) { model.Load(); });
     builder.Register<SkinsModel, CoinsModel, RemoteConfigsService>().Singleton().OnCreated(
         [](SkinsModel& model) { model.Load(); });
@@ -73,6 +75,8 @@ void InitDiConfigurationModule::Configure(vanta::ContainerBuilder& builder) {
 }
 
 void InitDiConfigurationModule::ForceCreateInstances(vanta::DiContainer& container) {
+    // From the first frame on, so every click is heard.
+    container.Resolve<SoundService>();
     container.Resolve<FBService>();
     // Creating the statistics service sends the session events, and creates the log forwarding
     // service it needs first.

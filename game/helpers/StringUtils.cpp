@@ -161,7 +161,7 @@ std::string StringUtils::ShortNumberFormat(double value, int afrerDot) {
 
 std::string StringUtils::NumberFormat(double value, int resultLength, int maxDigitsAfterDot, bool dotConsider,
                                       bool letterConsider, bool splitDecades) {
-    const std::string s = Text(value);
+    std::string s = Text(value);
     if (resultLength >= 1 && s.size() <= static_cast<std::size_t>(resultLength)) {
         return splitDecades ? Grouped(value) : s;
     }

@@ -1,8 +1,10 @@
 #include "game/race/PlayerController.h"
 
 #include "game/race/DaxTaskUtils.h"
+#include "game/race/ItemSound.h"
 #include "game/race/SmoothDamp.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Input.h"
@@ -11,11 +13,14 @@
 #include "platform/tween/Tween.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
 
+#include <algorithm>
+
 using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 void PlayerController::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                               const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _finish = injectionScope->Resolve<Finish>().get();
     _configs = injectionScope->Resolve<RemoteConfigsService>();
     _itemCollectedSubscription = _itemsCollector->ItemCollected +=
@@ -23,6 +28,9 @@ void PlayerController::Inject(const std::shared_ptr<vanta::DiContainer>& injecti
 }
 
 void PlayerController::OnDestroy() {
+    if (_sounds) {
+        _sounds->StopEngine();
+    }
     if (ItemsCollector* collector = _itemsCollector.Get(); collector && _itemCollectedSubscription) {
         collector->ItemCollected -= *_itemCollectedSubscription;
     }
@@ -47,6 +55,7 @@ IZeloTaskPtr<> PlayerController::StartMovement(vanta::CancellationToken token) {
     _raceState = ::RaceState::Running;
     _carMovement->SetSpeed(_configs->GameConfigs.PlayerSpeed);
     _isControlActive = true;
+    _sounds->StartEngine();
     _finishSubscriptions.push_back(_finishCollider->OnTriggerEnterEvent +=
                                    [this](vanta::Collider&) { _raceState = ::RaceState::Win; });
     // The condition runs from the frame loop, so it must not outlive this controller. A local:
@@ -64,6 +73,13 @@ void PlayerController::FailRace() {
 }
 
 void PlayerController::ItemsCollectorOnItemCollected(CollectableItem& item) {
+    if (const auto sound = ItemSound(item.UpgradeType(), item.BoolValue(), item.Points())) {
+        _sounds->Play(*sound);
+    }
+    if (HasFlag(item.UpgradeType(), UpgradeType::Crash)) {
+        _sounds->StopEngine();
+        _sounds->Vibrate(GameRumble::Crash);
+    }
     // Only a pure crash item ends the race; crash combined with other flags is just the effect.
     if (item.UpgradeType() == UpgradeType::Crash) {
         _raceState = ::RaceState::Fail;
@@ -76,6 +92,7 @@ float PlayerController::ConvertToNormalized(float screenX) {
 }
 
 void PlayerController::Update() {
+    FollowSpeedWithEngine();
     if (!_isControlActive) {
         return;
     }
@@ -100,6 +117,17 @@ void PlayerController::Update() {
     _carBody->SetRotation(vanta::Quaternion::Euler(-90, _xVelocity * BodyTurnPerSideSpeed, 90));
 }
 
+void PlayerController::FollowSpeedWithEngine() {
+    const float full = _configs ? _configs->GameConfigs.PlayerSpeed : 0.0f;
+    const CarMovement* movement = _carMovement.Get();
+    const float target = movement && full > 0 ? movement->Speed() / full : 0.0f;
+    // The engine revs up and down over a fraction of a second rather than jumping with the speed.
+    _engineRevs += (target - _engineRevs) * std::min(1.0f, vanta::Time::DeltaTime() * EngineResponse);
+    if (_sounds) {
+        _sounds->SetEngineSpeed(_engineRevs);
+    }
+}
+
 IZeloTaskPtr<> PlayerController::PlayFinal(int possiblePoints, vanta::CancellationToken token) {
     ThrowIfNotInjected();
     const int collected = _itemsCollector->CollectedPoints();
@@ -108,6 +136,7 @@ IZeloTaskPtr<> PlayerController::PlayFinal(int possiblePoints, vanta::Cancellati
                            std::to_string(collected) + ", PointsToFail: " + std::to_string(pointsToFail));
     const bool isWin = possiblePoints - collected < pointsToFail;
     _finish->PlayFinaleAnimation(isWin);
+    _sounds->Play(isWin ? GameSound::FinishWin : GameSound::FinishLose);
 
     vanta::Transform* finalPose = _finish->CarFinalTransform();
     if (!finalPose) {

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+class SoundService;
 class RemoteConfigsService;
 
 class PlayerController : public vanta::Component, public IInjected {
@@ -50,7 +51,9 @@ public:
     void OnDestroy() override;
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     void ThrowIfNotInjected() const;
+    void FollowSpeedWithEngine();
 
     vanta::Handle<CarMovement> _carMovement;
     vanta::Handle<ItemsCollector> _itemsCollector;
@@ -66,6 +69,9 @@ private:
     float _targetX = 0;
     float _xVelocity = 0;
     float _xSmoothTime = 0.2f;
+    // How quickly the engine's sound follows the speed, per second.
+    static constexpr float EngineResponse = 3.0f;
+    float _engineRevs = 0;
 
     // Dropped when the controller goes, so neither event calls into a destroyed controller.
     std::optional<vanta::SubscriptionId> _itemCollectedSubscription;

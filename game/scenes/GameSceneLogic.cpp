@@ -7,6 +7,7 @@
 #include "game/race/CameraManager.h"
 #include "game/race/CollectableItem.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
@@ -28,6 +29,7 @@ const vanta::TimeSpan ResultDelay = vanta::TimeSpan::FromSeconds(2);
 } // namespace
 
 void GameSceneLogic::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _diService = injectionScope->Resolve<IDIService>();
     _cancelationTokensHolder = injectionScope->Resolve<CancelationTokensHolder>();
     _cameraManager = injectionScope->Resolve<CameraManager>().get();
@@ -35,6 +37,7 @@ void GameSceneLogic::Inject(const std::shared_ptr<vanta::DiContainer>& injection
     _configs = injectionScope->Resolve<RemoteConfigsService>();
 
     _possiblePoints = ComputePossiblePoints();
+    _sounds->PlayMusic(GameMusic::Start);
 
     _replayButton->OnClick.AddListener([this] { Replay(); });
     _backButton->OnClick.AddListener([this] { Back(); });
@@ -71,6 +74,7 @@ IZeloTaskPtr<> GameSceneLogic::GameProcess(vanta::CancellationToken token) {
     }
 
     _cameraManager->SwitchToMain();
+    _sounds->PlayMusic(GameMusic::Race);
     co_await ZeloTasksUtilities::Delay(IntroDelay, token);
     co_await _playerController->StartMovement(token);
 

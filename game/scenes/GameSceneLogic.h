@@ -16,6 +16,7 @@
 #include <memory>
 #include <tuple>
 
+class SoundService;
 class CancelationTokensHolder;
 class IDIService;
 class LevelModel;
@@ -37,6 +38,7 @@ public:
     bool WaitingForStart() const { return _waitForStart; }
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     vanta::Handle<vanta::ui::Button> _replayButton;
     vanta::Handle<vanta::ui::Button> _backButton;
     vanta::Handle<PlayerController> _playerController;

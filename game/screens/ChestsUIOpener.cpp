@@ -2,6 +2,7 @@
 
 #include "game/models/CoinsModel.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/ads/Ads.h"
 #include "platform/engine/SceneObject.h"
 
@@ -17,6 +18,7 @@ void SayWhenNotAvailable(vanta::ads::AdResult result, const vanta::Handle<vanta:
 } // namespace
 
 void ChestsUIOpener::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _chestsModel = injectionScope->Resolve<ChestsModel>();
     _coinsModel = injectionScope->Resolve<CoinsModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
@@ -29,10 +31,11 @@ void ChestsUIOpener::Open() {
     const int keys = _remoteConfigsService->ChestsConfig.CountAdditionalKeysPerAdShow;
     vanta::Handle<vanta::SceneObject> message = _keysAdNotAvailable;
     SayWhenNotAvailable(vanta::ads::AdResult::Rewarded, message);
-    _openChestsUI->Show([chests, keys, message] {
-        vanta::ads::Ads::Current().ShowRewarded([chests, keys, message](vanta::ads::AdResult result) {
+    _openChestsUI->Show([chests, keys, message, sounds = _sounds] {
+        vanta::ads::Ads::Current().ShowRewarded([chests, keys, message, sounds](vanta::ads::AdResult result) {
             SayWhenNotAvailable(result, message);
             if (result == vanta::ads::AdResult::Rewarded) {
+                sounds->Play(GameSound::AdReward);
                 chests->AddKey(keys);
             }
         });
@@ -60,19 +63,21 @@ void ChestsUIOpener::Update() {
 
 void ChestsUIOpener::OfferToMultiply(int won) {
     auto coins = _coinsModel;
+    auto sounds = _sounds;
     vanta::Handle<RewardMultiplyerUI> screen = _rewardMultiplyerUI;
     vanta::Handle<vanta::SceneObject> message = _doubleAdNotAvailable;
     SayWhenNotAvailable(vanta::ads::AdResult::Rewarded, message);
     _rewardMultiplyerUI->Show(
         won, _multiplyer,
-        [coins, screen, won, message](int multiplied) {
+        [coins, sounds, screen, won, message](int multiplied) {
             vanta::ads::Ads::Current().ShowRewarded(
-                [coins, screen, won, multiplied, message](vanta::ads::AdResult result) {
+                [coins, sounds, screen, won, multiplied, message](vanta::ads::AdResult result) {
                     SayWhenNotAvailable(result, message);
                     // Without an advertisement the plain claim stays on offer.
                     if (result != vanta::ads::AdResult::Rewarded) {
                         return;
                     }
+                    sounds->Play(GameSound::AdReward);
                     // The chests gave the plain amount already.
                     coins->AddCoins(multiplied - won);
                     if (RewardMultiplyerUI* shown = screen.Get()) {

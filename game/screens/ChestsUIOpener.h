@@ -15,6 +15,7 @@
 #include <optional>
 #include <tuple>
 
+class SoundService;
 class CoinsModel;
 
 class ChestsUIOpener : public vanta::Component, public IInjected {
@@ -26,6 +27,7 @@ public:
     void Update() override;
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     void Open();
     void StopCounting();
     void OfferToMultiply(int won);

@@ -2,9 +2,11 @@
 
 #include "game/helpers/StringUtils.h"
 #include "game/models/CoinsModel.h"
+#include "game/services/SoundService.h"
 #include "platform/tween/Tween.h"
 
 void CoinsCounterUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _coinsModel = injectionScope->Resolve<CoinsModel>();
 }
 
@@ -31,6 +33,9 @@ void CoinsCounterUI::Hide() {
 }
 
 void CoinsCounterUI::OnCoinsChanged(int count) {
+    if (count != _uiCoinsCount) {
+        _sounds->Play(GameSound::Coins);
+    }
     if (_changeCoinsTweener) {
         _changeCoinsTweener->Kill();
     }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <tuple>
 
+class SoundService;
 class CoinsModel;
 
 class CoinsCounterUI : public BaseUI, public IInjected {
@@ -24,6 +25,7 @@ public:
     int ShownCoins() const { return _uiCoinsCount; }
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     void OnCoinsChanged(int count);
     void WriteText();
 

@@ -3,10 +3,12 @@
 #include "game/context/IDIService.h"
 #include "game/context/ObjectsFactory.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
 void OpenChestsUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _chestsModel = injectionScope->Resolve<ChestsModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
     _diService = injectionScope->Resolve<IDIService>();
@@ -72,6 +74,8 @@ void OpenChestsUI::OpenChestHandler(ChestInChestsUI& chestUI) {
     const ChestsModel::GeneratedChest chest = _generatedChests.front();
     _generatedChests.pop_front();
     _chestsModel->OpenChest(chest);
+    _sounds->Play(GameSound::ChestOpen);
+    _sounds->Vibrate(GameRumble::Reward);
     if (chest.IsSkin) {
         chestUI.OpenWithSkin();
     } else {

@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+class SoundService;
 class IDIService;
 class RemoteConfigsService;
 
@@ -40,6 +41,7 @@ public:
     const std::vector<vanta::Handle<ChestInChestsUI>>& Tiles() const { return allChestUI; }
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     std::vector<vanta::Handle<vanta::ui::Image>> keysImages;
     std::shared_ptr<const vanta::Sprite> keySprite;
     std::shared_ptr<const vanta::Sprite> emptyKeySprite;

@@ -5,6 +5,7 @@
 #include "game/screens/GiftCountdown.h"
 #include "game/screens/PeriodicGiftUI.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/UiTweens.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
@@ -14,6 +15,7 @@ using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 void OpenPeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope,
                                 const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _periodicGiftModel = injectionScope->Resolve<PeriodicGiftModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
     _periodicGiftUI = injectionScope->Resolve<PeriodicGiftUI>().get();
@@ -59,6 +61,7 @@ void OpenPeriodicGiftUI::OnDisable() {
 IZeloTaskPtr<> OpenPeriodicGiftUI::WaitGiftReady(vanta::CancellationToken tocken) {
     while (!tocken.IsCancellationRequested()) {
         if (_periodicGiftModel->GiftReady()) {
+            _sounds->Play(GameSound::GiftReady);
             UpdateState();
             co_return;
         }
@@ -76,6 +79,8 @@ IZeloTaskPtr<> OpenPeriodicGiftUI::OpenGiftAsync(vanta::CancellationToken token)
     _notReadyUI->SetActive(false);
     _rewardGroup->SetAlpha(0);
     _rewardGroup->GetSceneObject().SetActive(true);
+    _sounds->Play(GameSound::GiftOpen);
+    _sounds->Vibrate(GameRumble::Reward);
 
     const auto* box =
         _periodicGiftModel->NextGiftBoxId

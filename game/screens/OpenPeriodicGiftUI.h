@@ -18,6 +18,7 @@
 #include <memory>
 #include <tuple>
 
+class SoundService;
 class PeriodicGiftModel;
 class PeriodicGiftUI;
 class RemoteConfigsService;
@@ -42,6 +43,7 @@ public:
     void OnDisable() override;
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     korvane::tessel::zelotasks::IZeloTaskPtr<> OpenGiftAsync(vanta::CancellationToken token);
 
     vanta::Handle<vanta::SceneObject> _notReadyUI;

@@ -3,6 +3,7 @@
 #include "game/meta/PeriodicGiftModel.h"
 #include "game/screens/GiftCountdown.h"
 #include "game/screens/OpenPeriodicGiftUI.h"
+#include "game/services/SoundService.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
 
 #include <optional>
@@ -11,6 +12,7 @@ using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 void PeriodicGiftUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _periodicGiftModel = injectionScope->Resolve<PeriodicGiftModel>();
     _openPeriodicGiftUi = injectionScope->Resolve<OpenPeriodicGiftUI>().get();
 }
@@ -48,6 +50,9 @@ IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
     while (!tocken.IsCancellationRequested()) {
         const bool ready = _periodicGiftModel->GiftReady();
         if (shownReady != ready) {
+            if (shownReady == false && ready) {
+                _sounds->Play(GameSound::GiftReady);
+            }
             _giftReadyGO->SetActive(ready);
             _timeCounter->GetSceneObject().SetActive(!ready);
             shownReady = ready;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <tuple>
 
+class SoundService;
 class OpenPeriodicGiftUI;
 class PeriodicGiftModel;
 
@@ -38,6 +39,7 @@ private:
     void StartRefresh();
 
     GiftCountdown _countdown;
+    std::shared_ptr<SoundService> _sounds;
     vanta::Handle<vanta::ui::Button> _openGiftButton;
     vanta::Handle<vanta::ui::Text> _timeCounter;
     vanta::Handle<vanta::SceneObject> _giftReadyGO;

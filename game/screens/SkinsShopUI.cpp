@@ -4,6 +4,7 @@
 #include "game/context/ObjectsFactory.h"
 #include "game/meta/SkinsModel.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "sdk/tasks/ZeloTasksUtilities.h"
@@ -14,6 +15,7 @@ using korvane::tessel::zelotasks::IZeloTaskPtr;
 using korvane::tessel::zelotasks::ZeloTasksUtilities;
 
 void SkinsShopUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _skinsModel = injectionScope->Resolve<SkinsModel>();
     _remoteConfigsService = injectionScope->Resolve<RemoteConfigsService>();
     _diService = injectionScope->Resolve<IDIService>();
@@ -100,6 +102,7 @@ IZeloTaskPtr<> SkinsShopUI::BuyRandomSkinAsync(vanta::CancellationToken token) {
         if (SkinsShopElementUI* tile = pool[at].Get(); tile && tile->HighlightAnim()) {
             vanta::Animation* animation = tile->HighlightAnim();
             animation->PlayQueued(SkinsShopElementUI::HighlightClip);
+            _sounds->Play(GameSound::ShopTick);
         }
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
         // Hiding the shop ends the run here, before anything is paid.
@@ -116,6 +119,7 @@ IZeloTaskPtr<> SkinsShopUI::BuyRandomSkinAsync(vanta::CancellationToken token) {
     if (wonTile && wonTile->HighlightAnim()) {
         wonTile->HighlightAnim()->Play();
     }
+    _sounds->Play(GameSound::SkinWon);
     co_await ZeloTasksUtilities::Delay(vanta::TimeSpan::FromSeconds(HighlightStepSeconds / 2), token);
 
     if (wonTile && wonTile->Particles()) {

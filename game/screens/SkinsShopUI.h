@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+class SoundService;
 class IDIService;
 class RemoteConfigsService;
 class SkinsModel;
@@ -40,6 +41,7 @@ public:
     const std::vector<vanta::Handle<SkinsShopElementUI>>& Tiles() const { return _allSkinsUI; }
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     korvane::tessel::zelotasks::IZeloTaskPtr<> BuyRandomSkinAsync(vanta::CancellationToken token);
     void UpdateTile(SkinsShopElementUI& tile) const;
     void RemoveButtonListeners();

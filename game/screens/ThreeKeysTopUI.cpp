@@ -1,6 +1,7 @@
 #include "game/screens/ThreeKeysTopUI.h"
 
 #include "game/meta/ChestsModel.h"
+#include "game/services/SoundService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -30,6 +31,7 @@ private:
 } // namespace
 
 void ThreeKeysTopUI::Inject(const std::shared_ptr<vanta::DiContainer>& injectionScope, const IExtraDataPtr&) {
+    _sounds = injectionScope->Resolve<SoundService>();
     _chestsModel = injectionScope->Resolve<ChestsModel>();
 }
 
@@ -89,7 +91,9 @@ void ThreeKeysTopUI::GiveKey(std::size_t slot) {
     image->GetSceneObject().SetActive(true);
     vanta::Handle<vanta::ui::RectTransform> burstParent = key._enablingParticlesPosition;
     vanta::TemplateRef burst = key._enablingParticlesPrefab;
-    vanta::ui::AnchorPosTo(*rect, {0, 0}, FlyDuration)->OnComplete([burstParent, burst] {
+    _sounds->Play(GameSound::KeyFly);
+    vanta::ui::AnchorPosTo(*rect, {0, 0}, FlyDuration)->OnComplete([burstParent, burst, sounds = _sounds] {
+        sounds->Play(GameSound::KeyBurst);
         vanta::ui::RectTransform* parent = burstParent.Get();
         if (!parent || !burst) {
             return;

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+class SoundService;
 class ChestsModel;
 
 class ThreeKeysTopUI : public BaseUI, public IInjected {
@@ -39,6 +40,7 @@ public:
     void Hide() override;
 
 private:
+    std::shared_ptr<SoundService> _sounds;
     void OnKeysChanged(int actualCount, int diff);
     void SetLit(std::size_t slot, bool lit);
     void GiveKey(std::size_t slot);

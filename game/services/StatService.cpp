@@ -26,12 +26,13 @@ std::shared_ptr<ValidatedAnalyticsEvent> NewEvent(const char* type) {
 
 } // namespace
 
-StatService::StatService(std::shared_ptr<ApplicationUpdatedService> applicationUpdatedService,
-                         std::shared_ptr<VexilService> vexilService, vanta::CancellationToken globalToken,
-                         vanta::Event<>& onApplicationPause, vanta::Event<>& onApplicationResume,
+StatService::StatService(const std::shared_ptr<ApplicationUpdatedService>& applicationUpdatedService,
+                         const std::shared_ptr<VexilService>& vexilService,
+                         const vanta::CancellationToken& globalToken, vanta::Event<>& onApplicationPause,
+                         vanta::Event<>& onApplicationResume,
                          vanta::Handle<FPSCounterService> fpsCounterService,
                          StatsEventSender::Options senderOptions)
-    : _fpsCounterService(fpsCounterService),
+    : _fpsCounterService(std::move(fpsCounterService)),
       _fpsLoopSource(vanta::CancellationTokenSource::CreateLinked({globalToken})) {
     _eventsSender = std::make_unique<StatsEventSender>(
         std::vector<analyticssystem::CommonEventParameter>{

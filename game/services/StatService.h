@@ -25,10 +25,10 @@ public:
 
     // The composition root looks the collaborators up; the pause and resume events are the
     // application's, and must outlive nothing here (the subscriptions check the watcher is alive).
-    StatService(std::shared_ptr<ApplicationUpdatedService> applicationUpdatedService,
-                std::shared_ptr<VexilService> vexilService, vanta::CancellationToken globalToken,
-                vanta::Event<>& onApplicationPause, vanta::Event<>& onApplicationResume,
-                vanta::Handle<FPSCounterService> fpsCounterService,
+    StatService(const std::shared_ptr<ApplicationUpdatedService>& applicationUpdatedService,
+                const std::shared_ptr<VexilService>& vexilService,
+                const vanta::CancellationToken& globalToken, vanta::Event<>& onApplicationPause,
+                vanta::Event<>& onApplicationResume, vanta::Handle<FPSCounterService> fpsCounterService,
                 StatsEventSender::Options senderOptions = {});
     // Ends the frame-rate loop.
     ~StatService();

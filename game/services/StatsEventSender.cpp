@@ -54,8 +54,8 @@ SavedStatsEvents ParseQueue(const std::string& text) {
 } // namespace
 
 StatsEventSender::StatsEventSender(std::vector<analyticssystem::CommonEventParameter> commonParameters,
-                                   vexil::IVexilManagerPtr, vanta::CancellationToken resendCancellationToken,
-                                   Options options)
+                                   const vexil::IVexilManagerPtr&,
+                                   const vanta::CancellationToken& resendCancellationToken, Options options)
     : _httpSender(options.HttpSender ? std::move(options.HttpSender)
                                      : std::make_shared<network::VantaHttpConnection>()),
       _resendOfflineEvents(options.ResendOfflineEvents),

@@ -53,8 +53,8 @@ public:
     using Options = StatsEventSenderOptions;
 
     StatsEventSender(std::vector<korvane::tessel::analyticssystem::CommonEventParameter> commonParameters,
-                     korvane::tessel::vexil::IVexilManagerPtr vexilManager,
-                     vanta::CancellationToken resendCancellationToken, Options options = {});
+                     const korvane::tessel::vexil::IVexilManagerPtr& vexilManager,
+                     const vanta::CancellationToken& resendCancellationToken, Options options = {});
     // Ends the resend loop and the requests still running.
     ~StatsEventSender();
     StatsEventSender(const StatsEventSender&) = delete;

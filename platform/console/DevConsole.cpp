@@ -287,9 +287,7 @@ std::vector<std::string> DevConsole::Complete(const std::string& partialLine) co
     // Index of the word being typed: 0 is the command name.
     std::size_t position = typingNew ? words.List.size() : words.List.size() - 1;
     std::vector<std::string> candidates;
-    if (position == 0) {
-        candidates = CommandNames();
-    } else if (words.List.front() == HelpCommand) {
+    if (position == 0 || words.List.front() == HelpCommand) {
         candidates = CommandNames();
     } else if (auto found = _commands.find(words.List.front()); found != _commands.end()) {
         const auto& parameters = found->second.Parameters;

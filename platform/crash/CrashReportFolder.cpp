@@ -5,19 +5,36 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
+#include <tuple>
 
 namespace vanta {
 
 std::vector<std::filesystem::path> CrashReportFolder::WithExtension(const std::string& extension) const {
-    std::vector<std::filesystem::path> files;
+    // The names start with the second of the crash, zero-padded; reports of one second go by when
+    // they were written, as their process ids' digits say nothing of their order.
+    struct Found {
+        std::string Second;
+        std::filesystem::file_time_type Written;
+        std::filesystem::path Path;
+        bool operator<(const Found& other) const {
+            return std::tie(Second, Written, Path) < std::tie(other.Second, other.Written, other.Path);
+        }
+    };
+    constexpr std::size_t SecondEnd = std::string_view("crash-000000000000").size();
+    std::vector<Found> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(_directory, error)) {
         if (entry.is_regular_file(error) && entry.path().extension() == extension) {
-            files.push_back(entry.path());
+            found.push_back({entry.path().filename().string().substr(0, SecondEnd),
+                             entry.last_write_time(error), entry.path()});
         }
     }
-    // The names start with the time of the crash, zero-padded, so they sort by age.
-    std::sort(files.begin(), files.end());
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> files;
+    for (Found& file : found) {
+        files.push_back(std::move(file.Path));
+    }
     return files;
 }
 

@@ -91,6 +91,8 @@ public:
 
     // Time, in seconds.
     float EngineTime() const { return static_cast<float>(_engineTime.TotalSeconds()); }
+    // The same moment, exact.
+    TimeSpan EngineTimeSpan() const { return _engineTime; }
     float DeltaTime() const { return static_cast<float>(_deltaTime.TotalSeconds()); }
     float RealtimeSinceStartup() const;
     int FrameCount() const { return _frameCount; }

@@ -5,7 +5,10 @@
 
 namespace vanta {
 
-PlatformHost::PlatformHost(EngineOptions options) : _engine(std::move(options)) {
+PlatformHost::PlatformHost(EngineOptions options)
+    : _engine(std::move(options)),
+      _soundStep(
+          _engine.AddFrameHook(FrameStage::Input, [this] { _audio.Advance(_engine.EngineTimeSpan()); })) {
     _tweenStep = _engine.AddFrameHook(FrameStage::Tweens, [this] { _tweens.Update(_engine.DeltaTime()); });
     // The installed driver, so that a test may put its own in place.
     _webRequestStep =

@@ -1,8 +1,10 @@
 #pragma once
 // One engine with the servers that run in its frame: UI events at the input stage, physics,
-// tweens, the web requests of the installed driver, and the render assets that scene data names.
+// tweens, the web requests of the installed driver, the render assets that scene data names, and
+// the sound, mixed up to each frame's moment for the outputs that are attached.
 // The binary, the tests that play the game and the benchmarks all start from one of these; what
 // they add (components, fronts, drivers) comes on top.
+#include "platform/audio/Audio.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameHook.h"
@@ -29,6 +31,7 @@ public:
     PhysicsWorld& Physics() { return _physics; }
     TweenManager& Tweens() { return _tweens; }
     RenderAssets& Assets() { return _assets; }
+    audio::Audio& Sound() { return _audio; }
 
 private:
     // Declared before the engine, so that they are installed while it builds anything and are
@@ -36,7 +39,11 @@ private:
     TweenManager _tweens;
     ScopedTweenManager _tweenScope{_tweens};
     RenderAssets _assets;
+    audio::Audio _audio;
     vanta::Engine _engine;
+    // First of the frame, before the UI's clicks and every update: what they play starts at the
+    // moment of their frame.
+    FrameHook _soundStep;
     PhysicsWorld _physics{_engine};
     ui::EventSystem _events{_engine};
     FrameHook _tweenStep;

@@ -15,8 +15,8 @@ namespace {
 constexpr double TimeEpsilon = 1e-5;
 } // namespace
 
-std::shared_ptr<Tweener<float>> Tween::ToAlpha(std::function<Color()> getter,
-                                               std::function<void(Color)> setter, float endAlpha,
+std::shared_ptr<Tweener<float>> Tween::ToAlpha(const std::function<Color()>& getter,
+                                               const std::function<void(Color)>& setter, float endAlpha,
                                                float duration) {
     if (!getter) {
         throw ArgumentNullError("getter");

@@ -52,8 +52,9 @@ public:
                                           float duration);
     // Tweens only the alpha of a colour; the other channels are read back each step, so a
     // colour tween running alongside keeps them.
-    static std::shared_ptr<Tweener<float>>
-    ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha, float duration);
+    static std::shared_ptr<Tweener<float>> ToAlpha(const std::function<Color()>& getter,
+                                                   const std::function<void(Color)>& setter, float endAlpha,
+                                                   float duration);
     // Shakes around the start value and ends on it, at even speed unless eased. vibrato: shakes per second;
     // randomness: how far in degrees each shake turns away from the exact opposite of the last one (0 to
     // 180); fadeOut: the strength falls to nothing by the end. With a z strength of 0 the shake stays in the

@@ -86,12 +86,25 @@ SceneObject* Locate(Engine& engine, const std::string& pathOrName) {
 
 } // namespace
 
+namespace {
+EventSystem* current = nullptr;
+} // namespace
+
 EventSystem::EventSystem(Engine& engine) : _engine(engine) {
     // Before the start steps and updates, so they see what this frame's input made.
     _hook = _engine.AddFrameHook(FrameStage::Input, [this] { Process(); });
+    current = this;
 }
 
-EventSystem::~EventSystem() = default;
+EventSystem::~EventSystem() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+EventSystem* EventSystem::Current() {
+    return current;
+}
 
 Graphic* EventSystem::Raycast(Vector2 screenPosition) const {
     return RaycastAt(_engine, screenPosition);

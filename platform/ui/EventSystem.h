@@ -26,9 +26,16 @@ Graphic* RaycastAt(Engine& engine, Vector2 screenPosition);
 
 class EventSystem {
 public:
-    // Runs Process() at every frame of the engine from now until destroyed.
+    // Runs Process() at every frame of the engine from now until destroyed, and is the current
+    // one until then.
     explicit EventSystem(Engine& engine);
     ~EventSystem();
+    // The last one made, or nullptr once it is gone.
+    static EventSystem* Current();
+
+    // Raised when a control takes a click (an interactable button or toggle), before the control
+    // acts on it: for what every click shares, a sound or a count.
+    Event<SceneObject&> ControlClicked;
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 

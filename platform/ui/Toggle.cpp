@@ -1,5 +1,7 @@
 #include "Toggle.h"
 
+#include "EventSystem.h"
+
 namespace vanta::ui {
 
 void Toggle::SetIsOn(bool on) {
@@ -26,6 +28,9 @@ void Toggle::Awake() {
 
 void Toggle::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) {
+        if (EventSystem* events = EventSystem::Current()) {
+            events->ControlClicked.Invoke(GetSceneObject());
+        }
         SetIsOn(!_isOn);
     }
 }

@@ -24,7 +24,11 @@ AnalyticsConfig::AnalyticsConfig(std::string endpointUrl, std::string project,
     _environment = environment
                        ? std::move(*environment)
                        : AnalyticsConstants::GetEnvironmentByRuntimePlatform(vanta::Application::Platform());
-    _buildVersion = buildVersion ? std::move(*buildVersion) : vanta::Application::Version();
+    if (buildVersion) {
+        _buildVersion = std::move(*buildVersion);
+    } else {
+        _buildVersion = vanta::Application::Version();
+    }
 }
 
 } // namespace korvane::tessel::analyticssystem

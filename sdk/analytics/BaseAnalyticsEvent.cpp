@@ -31,11 +31,13 @@ void BaseAnalyticsEvent::AddRAWEventParameter(std::string key, AnalyticsEventVal
     if (key.empty()) {
         throw vanta::ArgumentNullError("key can not be null or emprty!");
     }
-    AnalyticsEventParameter parameter(std::move(key), std::move(value), std::move(postfix));
-    if (!_eventParameters.Put(std::move(parameter), canOverride)) {
-        throw AnalyticsEventParameterAlreadyExistsException(
-            parameter.Key, vanta::QuoteForLog(_eventParameters.at(parameter.Key).ToString()));
+    if (!canOverride) {
+        if (const AnalyticsEventParameter* existing = _eventParameters.Find(key)) {
+            throw AnalyticsEventParameterAlreadyExistsException(key,
+                                                                vanta::QuoteForLog(existing->ToString()));
+        }
     }
+    _eventParameters.Put(AnalyticsEventParameter(std::move(key), std::move(value), std::move(postfix)));
 }
 
 } // namespace korvane::tessel::analyticssystem

@@ -1,5 +1,6 @@
 // The built game run headless against the local collector: what a first and a second start send,
 // and what they leave in the store.
+#include "platform/crash/CrashReportFolder.h"
 #include "tests/support/CollectorProcess.h"
 #include "tests/support/RunGame.h"
 
@@ -264,15 +265,7 @@ TEST_F(CollectorTest, TheCollectorServesTheConfigurationOnBothPathsAndRecordsEve
 
 // The crash reports of the binary, oldest first.
 std::vector<std::filesystem::path> CrashReports(const std::string& data) {
-    std::vector<std::filesystem::path> reports;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(data + "/crashes", error)) {
-        if (entry.path().extension() == ".crash") {
-            reports.push_back(entry.path());
-        }
-    }
-    std::sort(reports.begin(), reports.end());
-    return reports;
+    return vanta::CrashReportFolder(data + "/crashes").Reports();
 }
 
 std::vector<nlohmann::ordered_json> CrashPosts(const std::vector<nlohmann::ordered_json>& recorded) {

@@ -53,7 +53,9 @@ std::string GameLog(const std::string& err) {
     std::istringstream in(err);
     std::string kept;
     for (std::string line; std::getline(in, line);) {
-        if (line.find("screenshot") == std::string::npos && line.find("Replay") == std::string::npos) {
+        // Whether a sound device opens is the machine's, not the run's.
+        if (line.find("screenshot") == std::string::npos && line.find("Replay") == std::string::npos &&
+            line.find("No sound") == std::string::npos) {
             kept += line + "\n";
         }
     }

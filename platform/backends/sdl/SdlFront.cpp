@@ -124,7 +124,7 @@ SdlFront::SdlFront(const std::string& title, int width, int height, FramePainter
             OpenWindow(title, width, height, false);
         }
         _pointer = std::make_unique<PointerTracker>();
-        _text = std::make_unique<TextPainter>(_painter->Surface(), std::move(font));
+        _text = std::make_unique<TextPainter>(_painter->Surface(), font);
         _ui = std::make_unique<UiPainter>(_painter->Surface(), *_text);
         _consolePainter = std::make_unique<ConsolePainter>(_painter->Surface(), *_text);
     } catch (...) {

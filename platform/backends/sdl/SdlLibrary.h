@@ -8,6 +8,7 @@
 namespace vanta {
 
 #define VANTA_SDL_FUNCTIONS(X)                                                                               \
+    X(CloseAudioDevice)                                                                                      \
     X(CreateRenderer)                                                                                        \
     X(CreateTexture)                                                                                         \
     X(CreateTextureFromSurface)                                                                              \
@@ -17,6 +18,7 @@ namespace vanta {
     X(DestroyWindow)                                                                                         \
     X(ConvertSurfaceFormat)                                                                                  \
     X(FreeSurface)                                                                                           \
+    X(GetCurrentAudioDriver)                                                                                 \
     X(GL_CreateContext)                                                                                      \
     X(GL_DeleteContext)                                                                                      \
     X(GL_GetDrawableSize)                                                                                    \
@@ -29,10 +31,20 @@ namespace vanta {
     X(GetDisplayUsableBounds)                                                                                \
     X(GetError)                                                                                              \
     X(GetNumVideoDisplays)                                                                                   \
+    X(GetQueuedAudioSize)                                                                                    \
     X(GetRendererOutputSize)                                                                                 \
     X(GetWindowSize)                                                                                         \
+    X(HapticClose)                                                                                           \
+    X(HapticOpen)                                                                                            \
+    X(HapticRumbleInit)                                                                                      \
+    X(HapticRumblePlay)                                                                                      \
+    X(HapticRumbleSupported)                                                                                 \
     X(InitSubSystem)                                                                                         \
+    X(NumHaptics)                                                                                            \
+    X(OpenAudioDevice)                                                                                       \
+    X(PauseAudioDevice)                                                                                      \
     X(PollEvent)                                                                                             \
+    X(QueueAudio)                                                                                            \
     X(QuitSubSystem)                                                                                         \
     X(RenderClear)                                                                                           \
     X(RenderCopy)                                                                                            \

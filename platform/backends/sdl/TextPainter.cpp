@@ -14,7 +14,7 @@ namespace {
 constexpr int MaxPixelSize = 1000;
 }
 
-TextPainter::TextPainter(Surface2D& surface, std::filesystem::path font) : _surface(surface) {
+TextPainter::TextPainter(Surface2D& surface, const std::filesystem::path& font) : _surface(surface) {
     if (Ttf().Init() != 0) {
         throw InvalidOperationError(std::string("SDL_ttf cannot start: ") + Sdl().GetError());
     }

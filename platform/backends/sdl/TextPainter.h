@@ -25,7 +25,7 @@ struct TextPlacement {
 class TextPainter {
 public:
     // A font that cannot be opened is reported once in the console log; text is then left out.
-    TextPainter(Surface2D& surface, std::filesystem::path font);
+    TextPainter(Surface2D& surface, const std::filesystem::path& font);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;

@@ -217,9 +217,10 @@ TEST_F(DIServiceTest, StartUpCreatesTheServicesInOrderAndEachModelOnItsFirstRequ
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(&counter->GetScene(), &Engine->PersistentScene());
 
-    // The level model is the crash reports' at start-up: they name the player's level.
-    const std::vector<std::string> models = {"GameSettingsModel", "CoinsModel", "SkinsModel", "ChestsModel",
-                                             "PeriodicGiftModel"};
+    // The level model is the crash reports' at start-up: they name the player's level; the
+    // settings are the sound's, whose switches hold from the first frame.
+    EXPECT_TRUE(Store->HasKey("GameSettingsModel"));
+    const std::vector<std::string> models = {"CoinsModel", "SkinsModel", "ChestsModel", "PeriodicGiftModel"};
     for (const auto& key : models) {
         EXPECT_FALSE(Store->HasKey(key)) << key;
     }

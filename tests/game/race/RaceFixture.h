@@ -9,6 +9,7 @@
 #include "game/race/RaceComponents.h"
 #include "game/services/ApplicationUpdatedService.h"
 #include "game/services/RemoteConfigsService.h"
+#include "game/services/SoundService.h"
 #include "game/ui/ColliderHelper.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/backends/null/NullFront.h"
@@ -78,6 +79,8 @@ protected:
             builder.Register<CoinsModel>().Singleton();
             builder.Register<SkinsModel, CoinsModel, RemoteConfigsService>().Singleton().OnCreated(
                 [](SkinsModel& model) { model.Load(); });
+            builder.Register<GameSettingsModel>().Singleton();
+            builder.Register<SoundService, GameSettingsModel>().Singleton();
         });
         Scope = root->CreateChild("Game");
         ObjectsFactory factory(root, Scope);

@@ -1,4 +1,5 @@
 // The coins and keys widgets over their models, on the frames of the virtual clock.
+#include "game/services/SoundService.h"
 #include "tests/game/ui/UiBaseFixture.h"
 
 #include "game/meta/ChestsModel.h"
@@ -23,6 +24,7 @@ protected:
         scope->Configure([this](vanta::ContainerBuilder& builder) {
             builder.RegisterInstance(Coins);
             builder.RegisterInstance(Chests);
+            builder.RegisterInstance(std::make_shared<SoundService>(std::make_shared<GameSettingsModel>()));
         });
         Counter().Inject(scope, nullptr);
         KeysWidget().Inject(scope, nullptr);

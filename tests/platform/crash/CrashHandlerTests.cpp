@@ -278,5 +278,21 @@ TEST(CrashReportFolderTest, ReportsAreListedOldestFirstAndTheOldestDropped) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(CrashReportFolderTest, ReportsOfOneSecondAreListedInTheOrderTheyWereWritten) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vanta_crash_second_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    // The later process has a larger id with more digits, which sorts first by name.
+    std::ofstream(dir / "crash-000000000100-99999.crash") << "x";
+    std::ofstream(dir / "crash-000000000100-100001.crash") << "x";
+    std::filesystem::last_write_time(dir / "crash-000000000100-99999.crash", now - std::chrono::seconds(1));
+    std::filesystem::last_write_time(dir / "crash-000000000100-100001.crash", now);
+    const auto reports = CrashReportFolder(dir).Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].filename(), "crash-000000000100-99999.crash");
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace vanta
