@@ -11,6 +11,7 @@
 #include "platform/console/ConsoleOverlay.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Gui.h"
 
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace vanta {
 
@@ -135,10 +138,23 @@ SdlFront::SdlFront(const std::string& title, int width, int height, FramePainter
 
 void SdlFront::OpenWindow(const std::string& title, int width, int height, bool gl) {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
+    std::set<std::string> loaded;
     if (gl) {
         GlFramePainter::AskForContext();
         flags |= SDL_WINDOW_OPENGL;
+        loaded = LoadedLibraries();
     }
+    // The GL driver SDL opens stays for the process's life, as SDL itself does, whether it starts
+    // or not: it is not made to be unloaded.
+    struct KeepDriver {
+        const std::set<std::string>& Before;
+        bool Gl;
+        ~KeepDriver() {
+            if (Gl) {
+                KeepLibrariesLoadedSince(Before);
+            }
+        }
+    } keep{loaded, gl};
     _window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  flags);
     if (!_window) {
