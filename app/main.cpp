@@ -18,6 +18,8 @@
 #include "platform/console/ConsoleOverlay.h"
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/Errors.h"
+#include "platform/core/LineReader.h"
 #include "platform/core/Settings.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashReportFolder.h"
@@ -235,7 +237,7 @@ struct DevelopmentConsole {
     vanta::DevConsole* Get() { return Console ? &*Console : nullptr; }
 
     std::optional<vanta::DevConsole> Console;
-    std::optional<vanta::ScopedDevConsole> Installed;
+    std::optional<vanta::ScopedInstall<vanta::DevConsole>> Installed;
     std::optional<vanta::ConsoleOverlay> Overlay;
 };
 
@@ -296,7 +298,7 @@ struct SoundOutputs {
     std::optional<vanta::audio::WavFileOutput> File;
     std::unique_ptr<vanta::SdlAudioOutput> Device;
     std::optional<vanta::SdlHaptics> Rumble;
-    std::optional<vanta::haptics::ScopedHaptics> InstalledRumble;
+    std::optional<vanta::ScopedInstall<vanta::haptics::IHaptics>> InstalledRumble;
 };
 
 void OpenSoundOutputs(SoundOutputs& outputs, vanta::audio::Audio& audio, const CommandLine& line,
@@ -361,7 +363,7 @@ int RunGame(CommandLine line) {
     std::optional<std::vector<ScriptCommand>> script;
     try {
         script = ReadScript(line);
-    } catch (const ScriptError& error) {
+    } catch (const vanta::Error& error) {
         // The same form as a line that fails while the script runs.
         vanta::ConsoleLog::LogError(error.what());
         return 1;
@@ -370,7 +372,7 @@ int RunGame(CommandLine line) {
     if (line.ReplayFile) {
         try {
             recording = vanta::Recording::Load(*line.ReplayFile);
-        } catch (const vanta::RecordingError& error) {
+        } catch (const vanta::LineError& error) {
             vanta::ConsoleLog::LogError(error.what());
             return 1;
         }
@@ -382,9 +384,9 @@ int RunGame(CommandLine line) {
     const std::filesystem::path crashDir = vanta::CrashReportFolder::InDataDirectory(dataDir);
     vanta::CrashHandler::Install(crashDir);
     vanta::Settings settings = recording ? vanta::Replayer::SettingsOf(*recording) : ReadSettings(line);
-    vanta::ScopedSettings installedSettings(settings);
+    vanta::ScopedInstall<const vanta::Settings> installedSettings(settings);
     auto store = vanta::KeyValueStore::Open(dataDir);
-    vanta::ScopedPrefs prefs(*store);
+    vanta::ScopedInstall<vanta::KeyValueStore> prefs(*store);
 
     Fronts fronts;
     if (recording) {
@@ -415,7 +417,7 @@ int RunGame(CommandLine line) {
     OpenSoundOutputs(sound, host.Sound(), line, fronts.Window);
     vanta::ads::SimulatedAdsProvider ads(engine,
                                          vanta::ads::SimulatedAdsProvider::OptionsFromSettings(settings));
-    vanta::ads::ScopedAdsProvider installedAds(ads);
+    vanta::ScopedInstall<vanta::ads::IAdsProvider> installedAds(ads);
     RegisterEveryComponent(engine.Components());
     const vanta::FrameHook quitOnSignal = QuitOnSignal(engine);
     Drivers drivers;

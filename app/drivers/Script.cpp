@@ -1,11 +1,12 @@
 #include "app/drivers/Script.h"
 
-#include <charconv>
-#include <cmath>
-#include <fstream>
+#include "platform/core/Errors.h"
+#include "platform/core/FileContents.h"
+#include "platform/core/LineReader.h"
+
 #include <iostream>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -20,8 +21,8 @@ struct Syntax {
     bool Text;
 };
 
-const std::map<std::string, Syntax>& Commands() {
-    static const std::map<std::string, Syntax> commands{
+const std::map<std::string, Syntax, std::less<>>& Commands() {
+    static const std::map<std::string, Syntax, std::less<>> commands{
         {"wait", {Kind::Wait, "wait SECONDS", 1, false}},
         {"tap", {Kind::Tap, "tap X Y", 2, false}},
         {"down", {Kind::Down, "down X Y", 2, false}},
@@ -38,85 +39,75 @@ const std::map<std::string, Syntax>& Commands() {
     return commands;
 }
 
-std::string Trim(const std::string& text) {
+std::string_view Trim(std::string_view text) {
     const char* blanks = " \t\r\n\f\v";
-    std::size_t begin = text.find_first_not_of(blanks);
-    if (begin == std::string::npos) {
+    const std::size_t begin = text.find_first_not_of(blanks);
+    if (begin == std::string_view::npos) {
         return {};
     }
     return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
 }
 
-[[noreturn]] void Fail(int line, const std::string& message) {
-    throw ScriptError("script:" + std::to_string(line) + ": " + message);
-}
-
-float Number(const std::string& word, int line, const Syntax& syntax) {
-    float value = 0;
-    const char* begin = word.data();
-    const char* end = word.data() + word.size();
-    auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
-        Fail(line, "'" + word + "' is not a number (" + syntax.Usage + ")");
+ScriptCommand Read(vanta::LineWords& words, int line) {
+    const std::string name(words.Word("a command"));
+    const auto found = Commands().find(name);
+    if (found == Commands().end()) {
+        words.Fail("unknown command '" + name + "'");
     }
-    return value;
+    const Syntax& syntax = found->second;
+    ScriptCommand command{syntax.What, line, {}, {}};
+    if (syntax.Text) {
+        if (words.AtEnd()) {
+            words.Fail(name + " needs an argument (" + syntax.Usage + ")");
+        }
+        command.Text = words.Rest(syntax.Usage);
+        return command;
+    }
+    std::vector<std::string_view> list;
+    while (!words.AtEnd()) {
+        list.push_back(words.Word(syntax.Usage));
+    }
+    if (static_cast<int>(list.size()) != syntax.Numbers) {
+        words.Fail(name + " takes " + std::to_string(syntax.Numbers) + " argument" +
+                   (syntax.Numbers == 1 ? "" : "s") + ", not " + std::to_string(list.size()) + " (" +
+                   syntax.Usage + ")");
+    }
+    for (const std::string_view word : list) {
+        const auto number = vanta::ReadFloat(word);
+        if (!number) {
+            words.Fail("'" + std::string(word) + "' is not a number (" + syntax.Usage + ")");
+        }
+        command.Numbers.push_back(*number);
+    }
+    const bool timed = syntax.What == Kind::Wait || syntax.What == Kind::Drag;
+    if (timed && command.Numbers.back() < 0) {
+        words.Fail(name + " needs seconds of zero or more, not '" + std::string(list.back()) + "'");
+    }
+    return command;
 }
 
 } // namespace
 
-std::vector<ScriptCommand> Script::Parse(std::istream& in) {
+std::vector<ScriptCommand> Script::Parse(std::string_view text) {
     std::vector<ScriptCommand> commands;
-    std::string raw;
-    for (int line = 1; std::getline(in, raw); ++line) {
-        std::string text = Trim(raw);
-        if (text.empty() || text[0] == '#') {
+    for (vanta::LineReader lines(Name, text, MaxLineBytes); lines.Next();) {
+        const std::string_view line = Trim(lines.Line());
+        if (line.empty() || line[0] == '#') {
             continue;
         }
-        std::size_t space = text.find_first_of(" \t");
-        std::string name = text.substr(0, space);
-        std::string rest = space == std::string::npos ? std::string() : Trim(text.substr(space));
-        auto found = Commands().find(name);
-        if (found == Commands().end()) {
-            Fail(line, "unknown command '" + name + "'");
-        }
-        const Syntax& syntax = found->second;
-        ScriptCommand command{syntax.What, line, {}, {}};
-        if (syntax.Text) {
-            if (rest.empty()) {
-                Fail(line, name + " needs an argument (" + syntax.Usage + ")");
-            }
-            command.Text = rest;
-        } else {
-            std::istringstream words(rest);
-            std::vector<std::string> list;
-            for (std::string word; words >> word;) {
-                list.push_back(word);
-            }
-            if (static_cast<int>(list.size()) != syntax.Numbers) {
-                Fail(line, name + " takes " + std::to_string(syntax.Numbers) + " argument" +
-                               (syntax.Numbers == 1 ? "" : "s") + ", not " + std::to_string(list.size()) +
-                               " (" + syntax.Usage + ")");
-            }
-            for (const std::string& word : list) {
-                command.Numbers.push_back(Number(word, line, syntax));
-            }
-            bool timed = syntax.What == Kind::Wait || syntax.What == Kind::Drag;
-            if (timed && command.Numbers.back() < 0) {
-                Fail(line, name + " needs seconds of zero or more, not '" + list.back() + "'");
-            }
-        }
-        commands.push_back(std::move(command));
+        vanta::LineWords words(line, Name, lines.Number());
+        commands.push_back(Read(words, lines.Number()));
     }
     return commands;
 }
 
 std::vector<ScriptCommand> Script::Load(const std::string& file) {
     if (file == "-") {
-        return Parse(std::cin);
+        return Parse(std::string(std::istreambuf_iterator<char>(std::cin), {}));
     }
-    std::ifstream in(file);
-    if (!in) {
-        throw ScriptError("Cannot read the script '" + file + "'.");
+    const auto text = vanta::ReadFileContents(file);
+    if (!text) {
+        throw vanta::IOError("Cannot read the script '" + file + "'.");
     }
-    return Parse(in);
+    return Parse(*text);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/console/DevConsole.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/LineReader.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 std::string At(const ScriptCommand& command) {
-    return "script:" + std::to_string(command.Line) + ": ";
+    return vanta::LineError::Prefix(Script::Name, command.Line);
 }
 } // namespace
 

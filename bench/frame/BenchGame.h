@@ -180,7 +180,7 @@ private:
     vanta::NullFront _front;
     std::optional<ScriptedFront> _scripted;
     std::unique_ptr<vanta::KeyValueStore> _store;
-    vanta::ScopedPrefs _prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
     fs::path _assets;
     DroppedSound _sound;
     std::optional<vanta::PlatformHost> _host;

@@ -90,7 +90,7 @@ void ThroughConnection(benchmark::State& state) {
     const int parallel = static_cast<int>(state.range(0));
     const std::string url = Server().Url("/post");
     vanta::WebRequestDriver driver;
-    vanta::ScopedWebRequestDriver installed(driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> installed(driver);
     VantaHttpConnection connection;
     // An untimed round opens the connections, so a connect that the server's short listen
     // backlog drops (and the client retries a second later) never lands in a measurement.
@@ -183,7 +183,7 @@ void ThroughRawCurlMulti(benchmark::State& state) {
 void LargeBodyThroughConnection(benchmark::State& state) {
     const std::string url = Server().Url("/big");
     vanta::WebRequestDriver driver;
-    vanta::ScopedWebRequestDriver installed(driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> installed(driver);
     VantaHttpConnection connection;
     std::chrono::steady_clock::duration longest{};
     for (auto _ : state) {

@@ -60,7 +60,7 @@ struct Fixture {
     }
     testsupport::ScratchDirectory Directory{"bench_services"};
     std::unique_ptr<vanta::KeyValueStore> Store;
-    vanta::ScopedPrefs Prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> Prefs;
     std::shared_ptr<ValidatedAnalyticsEvent> Event = SessionEvent();
     std::string Text;
 };

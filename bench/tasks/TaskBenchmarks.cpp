@@ -198,8 +198,8 @@ BENCHMARK(BM_WaitAll1000);
 void BM_DelayTickPerFrame(benchmark::State& state) {
     vanta::VirtualClock clock;
     vanta::FrameWorkQueue queue;
-    vanta::ScopedClock scopedClock(clock);
-    vanta::ScopedWorkQueue scopedQueue(queue);
+    vanta::ScopedInstall<vanta::IClock> scopedClock(clock);
+    vanta::ScopedInstall<vanta::IWorkQueue> scopedQueue(queue);
     auto delay = ZeloTasksUtilities::Delay(vanta::TimeSpan::FromDays(3650));
     queue.Drain();
     long long allocations = 0;

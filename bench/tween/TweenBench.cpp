@@ -37,7 +37,7 @@ void BM_BaselineHandLoop(benchmark::State& state) {
 void BM_ManagerUpdateFloatTweens(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     TweenManager manager;
-    ScopedTweenManager scope(manager);
+    ScopedInstall<TweenManager> scope(manager);
     std::vector<float> values(count);
     for (auto& v : values) {
         Tween::To([&v] { return v; }, [&v](float x) { v = x; }, 10.0f, 1.0f)->SetLoops(-1, LoopType::Yoyo);
@@ -52,7 +52,7 @@ void BM_ManagerUpdateFloatTweens(benchmark::State& state) {
 void BM_ManagerUpdateSequences(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     TweenManager manager;
-    ScopedTweenManager scope(manager);
+    ScopedInstall<TweenManager> scope(manager);
     std::vector<Vector3> positions(count);
     for (auto& p : positions) {
         auto get = [&p] { return p; };

@@ -28,14 +28,14 @@ CheatsService::CheatsService(const std::shared_ptr<vanta::DiContainer>& injectio
     _diService = injectionScope->Resolve<IDIService>();
     _fpsCounterService = injectionScope->Resolve<FPSCounterService>().get();
     _levelModel = injectionScope->Resolve<LevelModel>();
-    if (vanta::DevConsole* console = vanta::DevConsole::Installed()) {
+    if (vanta::DevConsole* console = vanta::Installed<vanta::DevConsole>::Get()) {
         RegisterCommands(*console);
     }
 }
 
 CheatsService::~CheatsService() {
     // The console may outlive this service; its commands must not.
-    if (_console && vanta::DevConsole::Installed() == _console) {
+    if (_console && vanta::Installed<vanta::DevConsole>::Get() == _console) {
         for (const std::string& name : _registered) {
             _console->Unregister(name);
         }

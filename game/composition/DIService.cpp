@@ -51,7 +51,7 @@ void DIService::Awake() {
 }
 
 void DIService::OnDestroy() {
-    if (_sceneLoadedSubscription && vanta::Engine::HasCurrent()) {
+    if (_sceneLoadedSubscription && vanta::Installed<vanta::Engine>::Get()) {
         vanta::Engine::Current().SceneLoaded() -= *_sceneLoadedSubscription;
     }
     _sceneLoadedSubscription.reset();

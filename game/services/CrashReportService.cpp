@@ -40,7 +40,7 @@ CrashReportService::CrashReportService(std::shared_ptr<LevelModel> levelModel, O
     if (vanta::CrashHandler::IsInstalled()) {
         vanta::CrashHandler::SetContext("version", vanta::Application::Version());
         UpdateContext();
-        if (vanta::Engine::HasCurrent()) {
+        if (vanta::Installed<vanta::Engine>::Get()) {
             _sceneSubscription = vanta::Engine::Current().SceneLoaded() +=
                 [this](vanta::Scene&, vanta::LoadSceneMode) { UpdateContext(); };
         }
@@ -72,7 +72,7 @@ CrashReportService::~CrashReportService() {
     if (_logSubscription) {
         vanta::ConsoleLog::LogMessageReceived() -= _logSubscription;
     }
-    if (_sceneSubscription && vanta::Engine::HasCurrent()) {
+    if (_sceneSubscription && vanta::Installed<vanta::Engine>::Get()) {
         vanta::Engine::Current().SceneLoaded() -= _sceneSubscription;
     }
     // A send still running fails and leaves its report for the next start.
@@ -81,7 +81,7 @@ CrashReportService::~CrashReportService() {
 
 void CrashReportService::UpdateContext() {
     vanta::CrashHandler::SetContext("level", std::to_string(_levelModel->LevelIndex));
-    if (vanta::Engine::HasCurrent()) {
+    if (vanta::Installed<vanta::Engine>::Get()) {
         vanta::CrashHandler::SetContext("scene", vanta::Engine::Current().ActiveScene().Name());
     }
 }

@@ -12,25 +12,12 @@ public:
     bool IsShowing() const override { return false; }
 };
 
-NoAdsProvider noAds;
-IAdsProvider* installed = nullptr;
-
 } // namespace
 
 IAdsProvider& Ads::Current() {
+    static NoAdsProvider noAds;
+    IAdsProvider* installed = Installed<IAdsProvider>::Get();
     return installed ? *installed : noAds;
-}
-
-void Ads::SetCurrent(IAdsProvider* provider) {
-    installed = provider;
-}
-
-ScopedAdsProvider::ScopedAdsProvider(IAdsProvider& provider) : _previous(installed) {
-    installed = &provider;
-}
-
-ScopedAdsProvider::~ScopedAdsProvider() {
-    installed = _previous;
 }
 
 } // namespace vanta::ads

@@ -2,6 +2,8 @@
 // Rewarded advertisements. The game asks the installed provider to show one and hears once,
 // on the main thread, whether the player earned the reward. A real network's provider can take
 // the simulated one's place behind the same interface.
+#include "platform/core/Installed.h"
+
 #include <functional>
 
 namespace vanta::ads {
@@ -26,19 +28,8 @@ class Ads {
 public:
     // The installed provider; one that never has an advertisement when none is installed.
     static IAdsProvider& Current();
-    // Installs a provider (not owned); nullptr restores the empty one.
-    static void SetCurrent(IAdsProvider* provider);
-};
-
-class ScopedAdsProvider {
-public:
-    explicit ScopedAdsProvider(IAdsProvider& provider);
-    ~ScopedAdsProvider();
-    ScopedAdsProvider(const ScopedAdsProvider&) = delete;
-    ScopedAdsProvider& operator=(const ScopedAdsProvider&) = delete;
-
-private:
-    IAdsProvider* _previous;
 };
 
 } // namespace vanta::ads
+
+template <> inline constexpr bool vanta::IsInstalledService<vanta::ads::IAdsProvider> = true;

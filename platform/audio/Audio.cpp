@@ -8,21 +8,12 @@
 namespace vanta::audio {
 
 namespace {
-Audio* current = nullptr;
 // A long frame (a stalled window) is mixed in blocks of at most this, so the buffer stays small.
 constexpr std::int64_t MaxBlockSamples = Audio::SampleRate / 4;
 } // namespace
 
-Audio::Audio() : _previous(current) {
-    current = this;
-}
-
-Audio::~Audio() {
-    current = _previous;
-}
-
 Audio* Audio::Current() {
-    return current;
+    return Installed<Audio>::Get();
 }
 
 std::int64_t Audio::SampleAt(TimeSpan clock) {

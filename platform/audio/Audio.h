@@ -6,10 +6,17 @@
 // an output nothing is mixed: callers ask Active() and spare loading what no one would hear.
 #include "AudioOutput.h"
 #include "Mixer.h"
+#include "platform/core/Installed.h"
 #include "platform/core/TimeSpan.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace vanta::audio {
+class Audio;
+}
+// Said before the class, whose own member installs it.
+template <> inline constexpr bool vanta::IsInstalledService<vanta::audio::Audio> = true;
 
 namespace vanta::audio {
 
@@ -18,8 +25,7 @@ public:
     static constexpr int SampleRate = 44100;
 
     // Installs itself as the current one until destroyed.
-    Audio();
-    ~Audio();
+    Audio() = default;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
@@ -47,7 +53,7 @@ private:
     std::vector<std::int16_t> _block;
     std::int64_t _written = 0;
     TimeSpan _clock;
-    Audio* _previous;
+    ScopedInstall<Audio> _installation{*this};
 };
 
 } // namespace vanta::audio

@@ -14,7 +14,6 @@ namespace vanta {
 
 namespace {
 
-DevConsole* installed = nullptr;
 constexpr const char* HelpCommand = "help";
 
 struct Words {
@@ -305,18 +304,7 @@ std::vector<std::string> DevConsole::Complete(const std::string& partialLine) co
 }
 
 DevConsole& DevConsole::Current() {
-    if (!installed) {
-        throw InvalidOperationError("No developer console is installed.");
-    }
-    return *installed;
-}
-
-DevConsole* DevConsole::Installed() {
-    return installed;
-}
-
-void DevConsole::Install(DevConsole* console) {
-    installed = console;
+    return Installed<DevConsole>::Require("No developer console is installed.");
 }
 
 } // namespace vanta

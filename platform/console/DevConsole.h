@@ -5,6 +5,7 @@
 // errors go to the console log. "help" is built in: it lists the commands, or with a name,
 // shows that command's usage.
 #include "platform/core/Event.h"
+#include "platform/core/Installed.h"
 
 #include <functional>
 #include <map>
@@ -67,12 +68,9 @@ public:
     // keeping those that start with what is typed so far.
     std::vector<std::string> Complete(const std::string& partialLine) const;
 
-    // The console commands are registered with and scripts run on; InvalidOperationError when
-    // none is installed (release builds install none).
+    // The installed console, which commands are registered with and scripts run on;
+    // InvalidOperationError when none is installed (release builds install none).
     static DevConsole& Current();
-    static DevConsole* Installed();
-    // Not owned; nullptr uninstalls.
-    static void Install(DevConsole* console);
 
 private:
     struct Parameter {
@@ -138,18 +136,6 @@ void DevConsole::Register(const std::string& name, const std::string& descriptio
     Add(name, std::move(command), count, parameters);
 }
 
-// Installs a console for the lifetime of this object, restoring the previous one after.
-class ScopedDevConsole {
-public:
-    explicit ScopedDevConsole(DevConsole& console) : _previous(DevConsole::Installed()) {
-        DevConsole::Install(&console);
-    }
-    ~ScopedDevConsole() { DevConsole::Install(_previous); }
-    ScopedDevConsole(const ScopedDevConsole&) = delete;
-    ScopedDevConsole& operator=(const ScopedDevConsole&) = delete;
-
-private:
-    DevConsole* _previous;
-};
+template <> inline constexpr bool IsInstalledService<DevConsole> = true;
 
 } // namespace vanta

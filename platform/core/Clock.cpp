@@ -4,10 +4,6 @@
 
 namespace vanta {
 
-namespace {
-IClock* installed = nullptr;
-}
-
 DateTime SystemClock::UtcNow() const {
     auto since = std::chrono::system_clock::now().time_since_epoch();
     auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
@@ -16,18 +12,8 @@ DateTime SystemClock::UtcNow() const {
 
 IClock& Clock::Current() {
     static SystemClock system;
+    IClock* installed = Installed<IClock>::Get();
     return installed ? *installed : system;
-}
-
-void Clock::SetCurrent(IClock* clock) {
-    installed = clock;
-}
-
-ScopedClock::ScopedClock(IClock& clock) : _previous(installed) {
-    installed = &clock;
-}
-ScopedClock::~ScopedClock() {
-    installed = _previous;
 }
 
 } // namespace vanta

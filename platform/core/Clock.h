@@ -3,6 +3,7 @@
 // tests install a virtual clock that the frame loop advances, so every reader of time
 // (engine time, delays, timeouts, DateTime::Now) moves with it.
 #include "DateTime.h"
+#include "Installed.h"
 
 namespace vanta {
 
@@ -29,23 +30,11 @@ private:
     DateTime _now;
 };
 
+template <> inline constexpr bool IsInstalledService<IClock> = true;
+
 namespace Clock {
 // The installed clock; the system clock when none is installed.
 IClock& Current();
-// Installs a clock (not owned); nullptr restores the system clock.
-void SetCurrent(IClock* clock);
 } // namespace Clock
-
-// Installs a clock for the lifetime of this object, restoring the previous one after.
-class ScopedClock {
-public:
-    explicit ScopedClock(IClock& clock);
-    ~ScopedClock();
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-private:
-    IClock* _previous;
-};
 
 } // namespace vanta

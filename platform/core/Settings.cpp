@@ -13,8 +13,6 @@ namespace vanta {
 
 namespace {
 
-const Settings* installed = nullptr;
-
 std::string EnvironmentName(const std::string& prefix, const std::string& key) {
     std::string name = prefix;
     for (char c : key) {
@@ -112,18 +110,8 @@ std::optional<std::string> Settings::Get(const std::string& key) const {
 
 const Settings& Settings::Current() {
     static const Settings empty;
+    const Settings* installed = Installed<const Settings>::Get();
     return installed ? *installed : empty;
-}
-
-void Settings::SetCurrent(const Settings* settings) {
-    installed = settings;
-}
-
-ScopedSettings::ScopedSettings(const Settings& settings) : _previous(installed) {
-    installed = &settings;
-}
-ScopedSettings::~ScopedSettings() {
-    installed = _previous;
 }
 
 } // namespace vanta

@@ -1,6 +1,8 @@
 #pragma once
 // Deployment settings (endpoint origins, hosts): a flat JSON object from a settings file, where
 // each key can be overridden by the environment variable <prefix><KEY in upper case>.
+#include "Installed.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -32,8 +34,6 @@ public:
 
     // The installed settings; empty settings when none are installed.
     static const Settings& Current();
-    // Installs settings (not owned); nullptr restores the empty settings.
-    static void SetCurrent(const Settings* settings);
 
 private:
     std::map<std::string, std::string> _values;
@@ -41,16 +41,7 @@ private:
     std::set<std::string> _dropped;
 };
 
-// Installs settings for the lifetime of this object, restoring the previous ones after.
-class ScopedSettings {
-public:
-    explicit ScopedSettings(const Settings& settings);
-    ~ScopedSettings();
-    ScopedSettings(const ScopedSettings&) = delete;
-    ScopedSettings& operator=(const ScopedSettings&) = delete;
-
-private:
-    const Settings* _previous;
-};
+// Read only: installed as ScopedInstall<const Settings>.
+template <> inline constexpr bool IsInstalledService<const Settings> = true;
 
 } // namespace vanta

@@ -1,12 +1,6 @@
 #include "WorkQueue.h"
 
-#include "Errors.h"
-
 namespace vanta {
-
-namespace {
-IWorkQueue* installed = nullptr;
-}
 
 FrameWorkQueue::~FrameWorkQueue() {
     // What a dropped item releases may post again; that is dropped too.
@@ -52,24 +46,7 @@ void FrameWorkQueue::Drain(const std::function<void(std::exception_ptr)>& onErro
 }
 
 IWorkQueue& MainThread::Queue() {
-    if (!installed) {
-        throw InvalidOperationError("No main-thread work queue is installed.");
-    }
-    return *installed;
-}
-
-bool MainThread::HasQueue() {
-    return installed != nullptr;
-}
-void MainThread::SetQueue(IWorkQueue* queue) {
-    installed = queue;
-}
-
-ScopedWorkQueue::ScopedWorkQueue(IWorkQueue& queue) : _previous(installed) {
-    installed = &queue;
-}
-ScopedWorkQueue::~ScopedWorkQueue() {
-    installed = _previous;
+    return Installed<IWorkQueue>::Require("No main-thread work queue is installed.");
 }
 
 } // namespace vanta

@@ -1,6 +1,8 @@
 #pragma once
 // The main thread's work queue: callbacks posted now run when the frame loop drains the queue;
 // a callback posted while the queue is draining waits for the next drain.
+#include "Installed.h"
+
 #include <deque>
 #include <exception>
 #include <functional>
@@ -50,24 +52,12 @@ private:
     std::deque<Entry> _queue;
 };
 
+template <> inline constexpr bool IsInstalledService<IWorkQueue> = true;
+
 namespace MainThread {
-// The queue the frame loop drains. Throws InvalidOperationError when none is installed.
+// The installed queue, which the frame loop drains. Throws InvalidOperationError when none is
+// installed.
 IWorkQueue& Queue();
-bool HasQueue();
-// Installs a queue (not owned); nullptr removes it.
-void SetQueue(IWorkQueue* queue);
 } // namespace MainThread
-
-// Installs a queue for the lifetime of this object, restoring the previous one after.
-class ScopedWorkQueue {
-public:
-    explicit ScopedWorkQueue(IWorkQueue& queue);
-    ~ScopedWorkQueue();
-    ScopedWorkQueue(const ScopedWorkQueue&) = delete;
-    ScopedWorkQueue& operator=(const ScopedWorkQueue&) = delete;
-
-private:
-    IWorkQueue* _previous;
-};
 
 } // namespace vanta

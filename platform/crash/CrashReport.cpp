@@ -1,6 +1,6 @@
 #include "CrashReport.h"
 
-#include "platform/core/Errors.h"
+#include "platform/core/LineReader.h"
 
 #include <cxxabi.h>
 
@@ -13,12 +13,7 @@ namespace {
 
 constexpr std::string_view ReservedKeys[] = {"kind", "what", "time", "stack", "log", "end"};
 
-std::string_view StripLineEnd(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
+constexpr std::string_view Name = "crash report";
 
 } // namespace
 
@@ -51,61 +46,56 @@ bool CrashReport::IsContextKey(std::string_view key) {
 
 CrashReport CrashReport::Parse(std::string_view text) {
     CrashReport report;
-    std::size_t lineNumber = 0;
-    bool ended = false;
-    std::vector<std::string>* section = nullptr;
+    // No bound on a line: a recording's line stands whole in its section; the read is bounded.
+    LineReader lines(Name, text);
+    if (!lines.Next()) {
+        lines.Fail("it is empty");
+    }
+    if (lines.Line() != FirstLine) {
+        lines.Fail("it does not start with \"" + std::string(FirstLine) + "\"");
+    }
     const std::string_view indent = Indent;
-    if (text.empty()) {
-        throw FormatError("it is empty");
-    }
-    if (text.substr(0, text.find('\n')) != FirstLine) {
-        throw FormatError("it does not start with \"" + std::string(FirstLine) + "\"");
-    }
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            throw FormatError("line " + std::to_string(lineNumber + 1) + " has no line end");
+    std::vector<std::string>* section = nullptr;
+    int endLine = 0;
+    while (true) {
+        if (!lines.Ended()) {
+            lines.Fail("the line has no line end");
         }
-        const std::string_view line = StripLineEnd(text.substr(0, end));
-        text.remove_prefix(end + 1);
-        ++lineNumber;
-        if (ended) {
-            throw FormatError("text after the end line");
+        if (!lines.Next()) {
+            break;
         }
-        if (lineNumber == 1) {
-            continue;
+        const std::string_view line = lines.Line();
+        if (endLine > 0) {
+            lines.Fail("text after the end line");
         }
         if (line == LastLine) {
-            ended = true;
+            endLine = lines.Number();
             continue;
         }
         if (line.substr(0, indent.size()) == indent) {
             if (!section) {
-                throw FormatError("line " + std::to_string(lineNumber) + " is indented outside a section");
+                lines.Fail("the line is indented outside a section");
             }
             section->emplace_back(line.substr(indent.size()));
             continue;
         }
         const std::size_t colon = line.find(':');
-        if (colon == 0 || colon == std::string_view::npos) {
-            throw FormatError("line " + std::to_string(lineNumber) + " is neither a field nor a section");
-        }
-        const std::string key(line.substr(0, colon));
-        if (colon + 1 == line.size()) {
-            section = &report.Sections.emplace_back(key, std::vector<std::string>{}).second;
-        } else if (line[colon + 1] == ' ') {
+        const bool named = colon != 0 && colon != std::string_view::npos;
+        if (named && colon + 1 == line.size()) {
+            section = &report.Sections.emplace_back(line.substr(0, colon), std::vector<std::string>{}).second;
+        } else if (named && line[colon + 1] == ' ') {
             section = nullptr;
-            report.Fields.emplace_back(key, std::string(line.substr(colon + 2)));
+            report.Fields.emplace_back(line.substr(0, colon), line.substr(colon + 2));
         } else {
-            throw FormatError("line " + std::to_string(lineNumber) + " is neither a field nor a section");
+            lines.Fail("the line is neither a field nor a section");
         }
     }
-    if (!ended) {
-        throw FormatError("it has no end line");
+    if (endLine == 0) {
+        lines.Fail("it has no end line");
     }
     for (const char* required : {"kind", "what"}) {
         if (!report.Field(required)) {
-            throw FormatError(std::string("it has no ") + required);
+            throw LineError(Name, endLine, std::string("it has no ") + required);
         }
     }
     return report;

@@ -39,7 +39,8 @@ struct CrashReport {
     // Empty when the report has no such section.
     std::vector<std::string> Section(std::string_view name) const;
 
-    // FormatError naming what is wrong for a damaged report.
+    // A LineError "crash report:LINE: ..." naming what is wrong for a damaged report. A line may
+    // end in CRLF as well as LF.
     static CrashReport Parse(std::string_view text);
 
     // Whether the game may use the key for a context line: not a field the report writes itself.

@@ -17,8 +17,6 @@
 namespace vanta {
 
 namespace {
-Engine* current = nullptr;
-
 // Logs the error and goes on, except for a fatal one, which ends the frame loop.
 void LogOrRethrow(const std::exception_ptr& error) {
     if (IsFatal(error)) {
@@ -55,8 +53,8 @@ std::vector<Handle<SceneObject>> Snapshot(const std::vector<std::unique_ptr<Scen
 } // namespace
 
 Engine::Engine(EngineOptions options)
-    : _options(std::move(options)), _previous(current), _queueScope(_workQueue),
-      _templates(_options.AssetsDirectory), _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : _options(std::move(options)), _queueScope(_workQueue), _templates(_options.AssetsDirectory),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
     if (_options.UseVirtualClock) {
         if (_options.StartUtc) {
             _virtualClock.Set(*_options.StartUtc);
@@ -66,7 +64,7 @@ Engine::Engine(EngineOptions options)
     _startUtc = Clock::Current().UtcNow();
     _frameStartUtc = _startUtc;
     _scenes.push_back(std::make_unique<Scene>("Untitled"));
-    current = this;
+    _installation.emplace(*this);
 }
 
 Engine::~Engine() {
@@ -78,18 +76,11 @@ Engine::~Engine() {
     }
     _scenes.clear();
     _persistent.reset();
-    current = _previous;
+    _installation.reset();
 }
 
 Engine& Engine::Current() {
-    if (!current) {
-        throw InvalidOperationError("No engine is running.");
-    }
-    return *current;
-}
-
-bool Engine::HasCurrent() {
-    return current != nullptr;
+    return Installed<Engine>::Require("No engine is running.");
 }
 
 float Engine::RealtimeSinceStartup() const {

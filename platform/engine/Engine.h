@@ -18,6 +18,7 @@
 #include "SceneTemplate.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
+#include "platform/core/Installed.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/core/WorkQueue.h"
 
@@ -63,9 +64,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Throws InvalidOperationError when no engine exists.
+    // The engine made last and still there; throws InvalidOperationError when none exists.
     static Engine& Current();
-    static bool HasCurrent();
 
     ComponentRegistry& Components() { return _registry; }
     SceneTemplateCache& Templates() { return _templates; }
@@ -383,11 +383,12 @@ private:
     SceneObject& PlaceInstance(std::unique_ptr<SceneObject> object, Transform* parent);
 
     EngineOptions _options;
-    Engine* _previous;
     VirtualClock _virtualClock;
-    std::optional<ScopedClock> _clockScope;
+    std::optional<ScopedInstall<IClock>> _clockScope;
     FrameWorkQueue _workQueue;
-    ScopedWorkQueue _queueScope;
+    ScopedInstall<IWorkQueue> _queueScope;
+    // Made once the engine is built, and ended once its objects are gone.
+    std::optional<ScopedInstall<Engine>> _installation;
     ComponentRegistry _registry;
     SceneTemplateCache _templates;
     InputState _input;
@@ -422,6 +423,8 @@ private:
     // earlier in the frame may dangle.
     std::uint64_t _removals = 0;
 };
+
+template <> inline constexpr bool IsInstalledService<Engine> = true;
 
 // The current engine's objects.
 inline SceneObject& CreateObject(std::string name, Transform* parent = nullptr) {

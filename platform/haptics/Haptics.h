@@ -1,6 +1,7 @@
 #pragma once
 // Vibration of the device, where it has a motor. The game asks for a rumble; a device without
 // one, or a run without a window, does nothing.
+#include "platform/core/Installed.h"
 #include "platform/core/TimeSpan.h"
 
 namespace vanta::haptics {
@@ -16,19 +17,8 @@ class Haptics {
 public:
     // The installed device; one that does nothing when none is installed.
     static IHaptics& Current();
-    // Installs a device (not owned); nullptr restores the one that does nothing.
-    static void SetCurrent(IHaptics* haptics);
-};
-
-class ScopedHaptics {
-public:
-    explicit ScopedHaptics(IHaptics& haptics);
-    ~ScopedHaptics();
-    ScopedHaptics(const ScopedHaptics&) = delete;
-    ScopedHaptics& operator=(const ScopedHaptics&) = delete;
-
-private:
-    IHaptics& _previous;
 };
 
 } // namespace vanta::haptics
+
+template <> inline constexpr bool vanta::IsInstalledService<vanta::haptics::IHaptics> = true;

@@ -37,7 +37,7 @@ private:
     // Declared before the engine, so that they are installed while it builds anything and are
     // still there while it destroys its objects.
     TweenManager _tweens;
-    ScopedTweenManager _tweenScope{_tweens};
+    ScopedInstall<TweenManager> _tweenScope{_tweens};
     RenderAssets _assets;
     audio::Audio _audio;
     vanta::Engine _engine;

@@ -10,12 +10,6 @@
 
 namespace vanta {
 
-namespace {
-
-WebRequestDriver* installed = nullptr;
-
-} // namespace
-
 WebRequestDriver::WebRequestDriver() = default;
 
 WebRequestDriver::~WebRequestDriver() {
@@ -38,8 +32,8 @@ WebRequestDriver::~WebRequestDriver() {
     if (_multi) {
         Curl().multi_cleanup(_multi);
     }
-    if (installed == this) {
-        installed = nullptr;
+    if (Installed<WebRequestDriver>::Get() == this) {
+        Installed<WebRequestDriver>::Set(nullptr);
     }
 }
 
@@ -139,22 +133,11 @@ void WebRequestDriver::Forget(WebRequest& request) {
 }
 
 WebRequestDriver& WebRequestDriver::Current() {
-    if (installed) {
+    if (WebRequestDriver* installed = Installed<WebRequestDriver>::Get()) {
         return *installed;
     }
     static WebRequestDriver processDefault;
     return processDefault;
-}
-
-void WebRequestDriver::SetCurrent(WebRequestDriver* driver) {
-    installed = driver;
-}
-
-ScopedWebRequestDriver::ScopedWebRequestDriver(WebRequestDriver& driver) : _previous(installed) {
-    installed = &driver;
-}
-ScopedWebRequestDriver::~ScopedWebRequestDriver() {
-    installed = _previous;
 }
 
 } // namespace vanta

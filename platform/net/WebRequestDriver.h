@@ -4,6 +4,8 @@
 // completion is reported from inside it, on the main thread.
 #include "WebRequestAnswer.h"
 
+#include "platform/core/Installed.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -47,10 +49,9 @@ public:
     // Requests sent to the network (or to the answer source) so far; the next one gets this number.
     std::uint64_t NetworkRequests() const { return _networkRequests; }
 
-    // The installed driver; a process-wide default driver when none is installed.
+    // The installed driver; a process-wide default driver when none is installed. A driver that
+    // goes while installed uninstalls itself.
     static WebRequestDriver& Current();
-    // Installs a driver (not owned); nullptr restores the default one.
-    static void SetCurrent(WebRequestDriver* driver);
 
 private:
     friend class WebRequest;
@@ -77,16 +78,6 @@ private:
     std::optional<std::string> _trustedAuthorities;
 };
 
-// Installs a driver for the lifetime of this object, restoring the previous one after.
-class ScopedWebRequestDriver {
-public:
-    explicit ScopedWebRequestDriver(WebRequestDriver& driver);
-    ~ScopedWebRequestDriver();
-    ScopedWebRequestDriver(const ScopedWebRequestDriver&) = delete;
-    ScopedWebRequestDriver& operator=(const ScopedWebRequestDriver&) = delete;
-
-private:
-    WebRequestDriver* _previous;
-};
+template <> inline constexpr bool IsInstalledService<WebRequestDriver> = true;
 
 } // namespace vanta

@@ -10,8 +10,6 @@ namespace vanta {
 
 namespace {
 
-RenderAssets* current = nullptr;
-
 bool IsSafeName(const std::string& name) {
     std::filesystem::path path(name);
     if (name.empty() || path.is_absolute() || name.find('\\') != std::string::npos) {
@@ -43,22 +41,14 @@ private:
 
 } // namespace
 
-RenderAssets::RenderAssets() : _previous(current) {
-    current = this;
-}
-
-RenderAssets::~RenderAssets() {
-    current = _previous;
-}
-
 RenderAssets& RenderAssets::Current() {
-    if (current) {
-        return *current;
+    if (RenderAssets* installed = Installed<RenderAssets>::Get()) {
+        return *installed;
     }
     // Made only while none is installed, and left uninstalled.
     static RenderAssets* processWide = [] {
         auto* assets = new RenderAssets();
-        current = nullptr;
+        Installed<RenderAssets>::Set(nullptr);
         return assets;
     }();
     return *processWide;

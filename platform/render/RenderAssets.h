@@ -5,6 +5,7 @@
 // "materials/<name>.json" under the assets folder: { "color": [r, g, b], "texture": "sprites/road",
 // "emission": [r, g, b] }.
 #include "Material.h"
+#include "platform/core/Installed.h"
 #include "platform/engine/FieldReaderFwd.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteField.h"
@@ -17,10 +18,13 @@ namespace vanta {
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
+class RenderAssets;
+// Said before the class, whose own member installs it.
+template <> inline constexpr bool IsInstalledService<RenderAssets> = true;
+
 class RenderAssets {
 public:
-    RenderAssets();
-    ~RenderAssets();
+    RenderAssets() = default;
     RenderAssets(const RenderAssets&) = delete;
     RenderAssets& operator=(const RenderAssets&) = delete;
     static RenderAssets& Current();
@@ -32,9 +36,9 @@ public:
     SpritePtr LoadSprite(const std::string& name);
 
 private:
-    RenderAssets* _previous;
     std::map<std::string, MaterialPtr> _materials;
     std::map<std::string, SpritePtr> _sprites;
+    ScopedInstall<RenderAssets> _installation{*this};
 };
 
 // A material name, an inline material object (not shared), or null.

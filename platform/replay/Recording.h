@@ -25,9 +25,10 @@
 //
 // Lines after a frame line belong to that frame. Texts in double quotes escape \\, \", \n, \r,
 // \t and other bytes as \xHH. An answer whose body was cut to the recording's bound ends in
-// "cut". Blank lines and lines starting with '#' are ignored, as in scripts.
+// "cut". Blank lines and lines starting with '#' are ignored, and lines end in LF or CRLF, as in
+// scripts.
 #include "platform/core/DateTime.h"
-#include "platform/core/Errors.h"
+#include "platform/core/LineReader.h"
 #include "platform/core/Math.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/engine/IFront.h"
@@ -43,12 +44,6 @@
 #include <vector>
 
 namespace vanta {
-
-// A damaged or cut recording; the message starts with "recording:LINE:".
-class RecordingError : public FormatError {
-public:
-    using FormatError::FormatError;
-};
 
 struct RecordedAction {
     enum class Kind { Press, Console, Screenshot };
@@ -91,9 +86,10 @@ struct Recording {
     std::uint64_t FirstRequest = 0;
     std::vector<RecordedFrame> Frames;
 
-    // Throws RecordingError naming the first bad line, or the line after the last for a cut one.
+    // A LineError "recording:LINE: ..." names the first bad line, or the line after the last for a
+    // cut one.
     static Recording Parse(std::string_view text);
-    // RecordingError too when the file cannot be read or is larger than MaxFileBytes.
+    // A LineError of line 0 too when the file cannot be read or is larger than MaxFileBytes.
     static Recording Load(const std::filesystem::path& file);
 
     // The header, up to and with its "begin" line.
@@ -104,7 +100,6 @@ struct Recording {
 namespace RecordingText {
 // 0.0166668: seconds with the seven decimals of a tick.
 std::string Seconds(TimeSpan span);
-std::string Quote(std::string_view text);
 std::string Number(float value);
 std::string ScreenLine(const ScreenMetrics& screen);
 bool SameScreen(const ScreenMetrics& a, const ScreenMetrics& b);

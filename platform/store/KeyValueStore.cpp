@@ -1,6 +1,7 @@
 #include "KeyValueStore.h"
 
 #include "DataDirectoryLock.h"
+#include "ImmutableFileUri.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
 
@@ -77,7 +78,7 @@ public:
     explicit Database(std::string path, Access access = Access::ReadWrite) : _path(std::move(path)) {
         sqlite3* db = nullptr;
         int rc =
-            access == Access::Unchanging ? sqlite3_open_v2(ImmutableUri(_path).c_str(), &db,
+            access == Access::Unchanging ? sqlite3_open_v2(ImmutableFileUri(_path).c_str(), &db,
                                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
             : access == Access::ReadOnly
                 ? sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
@@ -164,21 +165,6 @@ public:
     }
 
 private:
-    static std::string ImmutableUri(const std::string& path) {
-        std::string uri = "file:";
-        for (char c : path) {
-            if (c == '%' || c == '?' || c == '#') {
-                static const char* hex = "0123456789ABCDEF";
-                uri += '%';
-                uri += hex[static_cast<unsigned char>(c) >> 4];
-                uri += hex[static_cast<unsigned char>(c) & 0xF];
-            } else {
-                uri += c;
-            }
-        }
-        return uri + "?immutable=1";
-    }
-
     [[noreturn]] void Fail(int rc, const std::string& what) const {
         std::string reason = _db ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(rc);
         if (IsDamage(rc)) {

@@ -1,47 +1,40 @@
 #include "Prefs.h"
 
-#include "platform/core/Errors.h"
-
 namespace vanta {
 
 namespace {
 
-KeyValueStore* installed = nullptr;
-
-KeyValueStore& Store() {
-    if (!installed) {
-        throw InvalidOperationError("No key-value store is installed; call Prefs::Install first.");
-    }
-    return *installed;
+KeyValueStore& InstalledStore() {
+    return Installed<KeyValueStore>::Require("No key-value store is installed.");
 }
 
 } // namespace
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-    return Store().GetString(key, defaultValue);
+    return InstalledStore().GetString(key, defaultValue);
 }
 
 std::int64_t Prefs::GetInt(const std::string& key, std::int64_t defaultValue) {
-    return Store().GetInt(key, defaultValue);
+    return InstalledStore().GetInt(key, defaultValue);
 }
 
 bool Prefs::HasKey(const std::string& key) {
-    return Store().HasKey(key);
+    return InstalledStore().HasKey(key);
 }
 std::optional<StoredValue> Prefs::Get(const std::string& key) {
-    return Store().Get(key);
+    return InstalledStore().Get(key);
 }
 void Prefs::SetString(const std::string& key, std::string value) {
-    Store().SetString(key, std::move(value));
+    InstalledStore().SetString(key, std::move(value));
 }
 void Prefs::SetInt(const std::string& key, std::int64_t value) {
-    Store().SetInt(key, value);
+    InstalledStore().SetInt(key, value);
 }
 void Prefs::DeleteKey(const std::string& key) {
-    Store().DeleteKey(key);
+    InstalledStore().DeleteKey(key);
 }
 void Prefs::DeleteAll() {
-    Store().DeleteAll();
+    InstalledStore().DeleteAll();
 }
 std::string Prefs::KeepDamaged(const std::string& key, const std::string& value) {
     const std::string first = key + ".damaged";
@@ -58,21 +51,7 @@ std::string Prefs::KeepDamaged(const std::string& key, const std::string& value)
 }
 
 void Prefs::Save() {
-    Store().Flush();
-}
-
-void Prefs::Install(KeyValueStore* store) {
-    installed = store;
-}
-KeyValueStore* Prefs::Installed() {
-    return installed;
-}
-
-ScopedPrefs::ScopedPrefs(KeyValueStore& store) : _previous(installed) {
-    installed = &store;
-}
-ScopedPrefs::~ScopedPrefs() {
-    installed = _previous;
+    InstalledStore().Flush();
 }
 
 } // namespace vanta

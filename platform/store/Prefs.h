@@ -1,7 +1,10 @@
 #pragma once
-// The process-wide key-value store the game's code reads and writes, over an installed store,
-// the way Clock serves time. Every call throws InvalidOperationError while no store is installed.
+// The process-wide key-value store the game's code reads and writes, over the installed
+// KeyValueStore, the way Clock serves time. Every call throws InvalidOperationError while no
+// store is installed.
 #include "KeyValueStore.h"
+
+#include "platform/core/Installed.h"
 
 namespace vanta {
 
@@ -21,22 +24,8 @@ public:
     // it; an earlier, different one keeps its side key and this one gets ".damaged.2", ".damaged.3"...
     // A value kept already is not copied again. Saves, and returns the side key holding the value.
     static std::string KeepDamaged(const std::string& key, const std::string& value);
-
-    // Installs a store (not owned); nullptr uninstalls.
-    static void Install(KeyValueStore* store);
-    static KeyValueStore* Installed();
 };
 
-// Installs a store for the lifetime of this object, restoring the previous one after.
-class ScopedPrefs {
-public:
-    explicit ScopedPrefs(KeyValueStore& store);
-    ~ScopedPrefs();
-    ScopedPrefs(const ScopedPrefs&) = delete;
-    ScopedPrefs& operator=(const ScopedPrefs&) = delete;
-
-private:
-    KeyValueStore* _previous;
-};
+template <> inline constexpr bool IsInstalledService<KeyValueStore> = true;
 
 } // namespace vanta

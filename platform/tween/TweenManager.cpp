@@ -10,8 +10,6 @@
 namespace vanta {
 
 namespace {
-TweenManager* installed = nullptr;
-
 class UpdateScope {
 public:
     explicit UpdateScope(bool& flag) : _flag(flag) { _flag = true; }
@@ -33,11 +31,8 @@ TweenManager::~TweenManager() {
 TweenManager& TweenManager::Current() {
     // Never destroyed: tweens still running at exit hold closures over objects that may already be gone.
     static TweenManager* process = new TweenManager();
+    TweenManager* installed = Installed<TweenManager>::Get();
     return installed ? *installed : *process;
-}
-
-void TweenManager::SetCurrent(TweenManager* manager) {
-    installed = manager;
 }
 
 void TweenManager::Add(std::shared_ptr<Tween> tween) {
@@ -170,13 +165,6 @@ bool TweenManager::IsTweening(const std::string& id) const {
 std::size_t TweenManager::ActiveCount() const {
     return static_cast<std::size_t>(std::count_if(_tweens.begin(), _tweens.end(),
                                                   [](const auto& t) { return t->_active && !t->_parent; }));
-}
-
-ScopedTweenManager::ScopedTweenManager(TweenManager& manager) : _previous(installed) {
-    installed = &manager;
-}
-ScopedTweenManager::~ScopedTweenManager() {
-    installed = _previous;
 }
 
 } // namespace vanta

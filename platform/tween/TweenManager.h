@@ -2,6 +2,8 @@
 // Owns the running tweens and advances them once per frame: the frame loop calls
 // TweenManager::Current().Update(frame time) at its tween step. Killed tweens leave the list at
 // the end of the next Update, so callbacks may kill or start tweens while it runs.
+#include "platform/core/Installed.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,8 +23,6 @@ public:
 
     // The installed manager; a process-wide one when none is installed.
     static TweenManager& Current();
-    // Installs a manager (not owned); nullptr restores the process-wide one.
-    static void SetCurrent(TweenManager* manager);
 
     // Takes a tween that belongs to no manager and no sequence; it advances from the next Update.
     void Add(std::shared_ptr<Tween> tween);
@@ -51,16 +51,6 @@ private:
     bool _updating = false;
 };
 
-// Installs a manager for the lifetime of this object, restoring the previous one after.
-class ScopedTweenManager {
-public:
-    explicit ScopedTweenManager(TweenManager& manager);
-    ~ScopedTweenManager();
-    ScopedTweenManager(const ScopedTweenManager&) = delete;
-    ScopedTweenManager& operator=(const ScopedTweenManager&) = delete;
-
-private:
-    TweenManager* _previous;
-};
+template <> inline constexpr bool IsInstalledService<TweenManager> = true;
 
 } // namespace vanta

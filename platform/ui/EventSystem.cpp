@@ -86,24 +86,21 @@ SceneObject* Locate(Engine& engine, const std::string& pathOrName) {
 
 } // namespace
 
-namespace {
-EventSystem* current = nullptr;
-} // namespace
-
 EventSystem::EventSystem(Engine& engine) : _engine(engine) {
     // Before the start steps and updates, so they see what this frame's input made.
     _hook = _engine.AddFrameHook(FrameStage::Input, [this] { Process(); });
-    current = this;
+    // The last one made wins, and none is current once it goes: not a nesting scope.
+    Installed<EventSystem>::Set(this);
 }
 
 EventSystem::~EventSystem() {
-    if (current == this) {
-        current = nullptr;
+    if (Installed<EventSystem>::Get() == this) {
+        Installed<EventSystem>::Set(nullptr);
     }
 }
 
 EventSystem* EventSystem::Current() {
-    return current;
+    return Installed<EventSystem>::Get();
 }
 
 Graphic* EventSystem::Raycast(Vector2 screenPosition) const {

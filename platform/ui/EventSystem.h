@@ -9,6 +9,7 @@
 #include "Graphic.h"
 #include "PointerEventData.h"
 #include "platform/core/Event.h"
+#include "platform/core/Installed.h"
 #include "platform/engine/FrameHook.h"
 
 #include <string>
@@ -69,3 +70,5 @@ private:
 };
 
 } // namespace vanta::ui
+
+template <> inline constexpr bool vanta::IsInstalledService<vanta::ui::EventSystem> = true;

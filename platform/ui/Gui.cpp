@@ -32,7 +32,7 @@ std::vector<GuiLabel> Gui::TakeFrameLabels() {
     FrameRecord& record = Record();
     std::vector<GuiLabel> labels = std::move(record.Labels);
     record.Labels.clear();
-    if (!Engine::HasCurrent() || record.Owner != &Engine::Current() ||
+    if (!Installed<Engine>::Get() || record.Owner != &Engine::Current() ||
         record.Frame != Engine::Current().FrameCount()) {
         return {};
     }

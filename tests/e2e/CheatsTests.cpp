@@ -51,7 +51,7 @@ protected:
     }
 
     vanta::DevConsole Console;
-    vanta::ScopedDevConsole Installed{Console};
+    vanta::ScopedInstall<vanta::DevConsole> Installed{Console};
 };
 
 TEST_F(CheatsTest, TheCommandsAreThereWithTheirCompletionLists) {

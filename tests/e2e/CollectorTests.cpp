@@ -336,10 +336,11 @@ TEST_F(CollectorTest, ADamagedReportIsMovedAsideWithALogLineNotSentAndTheGamePla
     std::ofstream(Data() + "/crashes/crash-000000000001-1.crash") << "\x89PNG garbage";
     const auto run = Play(LetRequestsGo);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_THAT(run.Err,
-                HasSubstr("[Warning] The crash report crash-000000000001-1.crash is damaged (it does not "
-                          "start with \"crash report 1\"); moved aside as "
-                          "crash-000000000001-1.crash.damaged, not sent."));
+    EXPECT_THAT(
+        run.Err,
+        HasSubstr("[Warning] The crash report crash-000000000001-1.crash is damaged (crash report:1: it does "
+                  "not start with \"crash report 1\"); moved aside as "
+                  "crash-000000000001-1.crash.damaged, not sent."));
     EXPECT_TRUE(std::filesystem::exists(Data() + "/crashes/crash-000000000001-1.crash.damaged"));
     EXPECT_TRUE(CrashPosts(Recorded()).empty());
     EXPECT_FALSE(Bodies().empty()) << "the game went on to start its session";

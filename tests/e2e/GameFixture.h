@@ -129,5 +129,5 @@ private:
     }
 
     std::optional<testsupport::ScratchDirectory> _assets;
-    vanta::ScopedPrefs _prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
 };

@@ -140,7 +140,7 @@ protected:
 
 private:
     std::optional<vanta::ads::SimulatedAdsProvider> _ads;
-    std::optional<vanta::ads::ScopedAdsProvider> _installedAds;
+    std::optional<vanta::ScopedInstall<vanta::ads::IAdsProvider>> _installedAds;
 };
 
 TEST_F(MetaScreensTest, StartScreenOpensEveryScreenAndNothingOfItStartsTheRace) {
@@ -480,7 +480,7 @@ TEST_F(MetaScreensTest, WithoutAdvertisementsNothingIsGrantedAndTheScreenSaysSo)
 // agreement page once, then never again.
 TEST_F(MetaScreensTest, TheLicencePromptShowsUntilTheAgreementWasOpenedOnce) {
     vanta::Settings values{R"({"publisher_site": "https://publisher.example.com"})", "CARVELLA_TEST_"};
-    vanta::ScopedSettings settings{values};
+    vanta::ScopedInstall<const vanta::Settings> settings{values};
     std::vector<std::string> opened;
     struct ResetOpener {
         ~ResetOpener() { vanta::Application::SetUrlOpener(nullptr); }

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -147,7 +148,7 @@ protected:
     void StartLobby(const std::string& origin) {
         _settings = std::make_unique<vanta::Settings>(
             R"({"config_server_dev":")" + origin + R"(","config_server_prod":")" + origin + R"("})", "");
-        vanta::Settings::SetCurrent(_settings.get());
+        _settingsScope.emplace(*_settings);
         Store->SetString("lastBuildVersionKey", vanta::Application::Version());
         Store->SetString(RemoteConfigsService::CONFIG_FROM_PREFS_KEY, CollectionWithSpeed(StoredSpeed));
         Store->Flush();
@@ -163,7 +164,6 @@ protected:
         Service = Scope->Resolve<RemoteConfigsService>();
         ASSERT_EQ(Service->GameConfigs.PlayerSpeed, StoredSpeed);
     }
-    ~NetworkFaultTest() override { vanta::Settings::SetCurrent(nullptr); }
 
     bool Refreshing() {
         return Engine->Find("UI")->GetTransform().Find("Blocker")->GetSceneObject().ActiveSelf();
@@ -220,8 +220,9 @@ protected:
 
 private:
     vanta::WebRequestDriver _driver;
-    vanta::ScopedWebRequestDriver _driverScope;
+    vanta::ScopedInstall<vanta::WebRequestDriver> _driverScope;
     std::unique_ptr<vanta::Settings> _settings;
+    std::optional<vanta::ScopedInstall<const vanta::Settings>> _settingsScope;
     std::vector<std::string> _kinded;
     vanta::testing::LogCapture _kindedCapture{vanta::testing::LogCapture::WithKindInto(_kinded)};
 };

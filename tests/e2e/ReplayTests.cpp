@@ -3,6 +3,9 @@
 #include "tests/support/CollectorProcess.h"
 #include "tests/support/RunGame.h"
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -225,7 +228,7 @@ TEST_F(OnlineReplayTest, TheNetworksAnswersAreRecordedAndTheReplayAsksNoServer) 
 }
 
 TEST_F(OnlineReplayTest,
-       ACrashMidRaceSendsTheLevelsRecordingWhichTheCollectorSavesAndWhichReplaysToTheSameCrash) {
+       ACrashMidRaceSendsTheLevelsRecordingWhichTheCollectorHandsOutAndWhichReplaysToTheSameCrash) {
 #ifndef CARVELLA_CHEATS
     GTEST_SKIP() << "a release build has no console command to crash with";
 #endif
@@ -247,20 +250,24 @@ TEST_F(OnlineReplayTest,
     EXPECT_THAT(report, HasSubstr("\n  console crash segv\n  end\nend\n"));
     EXPECT_THAT(report, Not(HasSubstr(_collector.Origin)));
 
-    // The next start sends it; the collector keeps the recording as a file of its own.
+    // The next start sends it; the collector's store keeps it, and hands its recording out as a file.
     ASSERT_EQ(Run("--headless --data-dir '" + Path("played") + "'" + Online() + " --script '" +
                   Script("wait 60\n") + "'")
                   .ExitCode,
               0);
-    std::vector<std::filesystem::path> saved;
-    for (const auto& entry : std::filesystem::directory_iterator(_dir)) {
-        if (entry.path().filename().string().starts_with("crash-replay-")) {
-            saved.push_back(entry.path());
-        }
-    }
-    ASSERT_EQ(saved.size(), 1u);
+    httplib::Client client(_collector.Origin);
+    const auto crashes = client.Get("/api/crashes");
+    ASSERT_TRUE(crashes);
+    const auto listed = nlohmann::json::parse(crashes->body);
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed[0].at("recording"), true);
+    const auto download =
+        client.Get("/api/crashes/" + std::to_string(listed[0].at("id").get<int>()) + "/recording");
+    ASSERT_TRUE(download);
+    ASSERT_EQ(download->status, 200);
+    std::ofstream(Path("crash.rec"), std::ios::binary) << download->body;
 
-    const auto replayed = Run("--replay '" + saved[0].string() + "' --data-dir '" + Path("replayed") + "'");
+    const auto replayed = Run("--replay '" + Path("crash.rec") + "' --data-dir '" + Path("replayed") + "'");
     EXPECT_EQ(replayed.ExitCode, 128 + SIGSEGV) << replayed.Err;
     std::vector<std::filesystem::path> again;
     for (const auto& entry : std::filesystem::directory_iterator(Path("replayed") + "/crashes")) {

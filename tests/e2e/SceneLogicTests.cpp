@@ -240,7 +240,7 @@ public:
 
 private:
     vanta::Settings _settings;
-    vanta::ScopedSettings _scopedSettings{_settings};
+    vanta::ScopedInstall<const vanta::Settings> _scopedSettings{_settings};
 };
 
 // Frames in real time too, for what a server thread does.

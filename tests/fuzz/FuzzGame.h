@@ -24,11 +24,8 @@ inline vanta::Engine& QuietEngine() {
 }
 
 inline void InstallStoreInMemory() {
-    static const auto store = [] {
-        auto opened = vanta::KeyValueStore::OpenInMemory();
-        vanta::Prefs::Install(opened.get());
-        return opened;
-    }();
+    static const auto store = vanta::KeyValueStore::OpenInMemory();
+    static const vanta::ScopedInstall<vanta::KeyValueStore> installed(*store);
 }
 
 } // namespace fuzzgame

@@ -2,11 +2,13 @@
 // fails with a script error naming a line.
 #include "app/drivers/Script.h"
 
+#include "platform/core/LineReader.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,10 +30,10 @@ std::size_t NumbersOf(ScriptCommand::Kind kind) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         int lastLine = 0;
-        for (const ScriptCommand& command : Script::Parse(in)) {
+        for (const ScriptCommand& command : Script::Parse(text)) {
             if (command.Numbers.size() != NumbersOf(command.What) || command.Line <= lastLine) {
                 std::abort();
             }
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             lastLine = command.Line;
         }
-    } catch (const ScriptError& error) {
+    } catch (const vanta::LineError& error) {
         if (std::string(error.what()).rfind("script:", 0) != 0) {
             std::abort();
         }

@@ -20,5 +20,5 @@ protected:
     std::unique_ptr<vanta::KeyValueStore> Store;
 
 private:
-    vanta::ScopedPrefs _prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
 };

@@ -59,7 +59,7 @@ public:
 private:
     vanta::testing::LocalHttpServer _server;
     vanta::WebRequestDriver _driver;
-    vanta::ScopedWebRequestDriver _installed{_driver};
+    vanta::ScopedInstall<vanta::WebRequestDriver> _installed{_driver};
     vanta::testing::PollLoop _loop{_driver};
     std::mutex _mutex;
     std::deque<ScriptedAnswer> _answers;

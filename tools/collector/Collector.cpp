@@ -1,142 +1,126 @@
 #include "tools/collector/Collector.h"
 
+#include "tools/collector/Page.h"
+
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <iostream>
+#include <chrono>
 #include <sstream>
+#include <stdexcept>
 
 namespace collector {
 
 namespace {
 
-// cpp-httplib adds these to the request's headers itself; they were never sent.
-bool IsAddedByServer(const std::string& name) {
-    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+constexpr int ServerThreads = 4;
+
+std::int64_t NowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool IsGameEndpoint(const HttpRequest& request, const std::string& path) {
+    if (request.Method == "GET") {
+        return path == "/getconfig" || path == "/prodconfig/download/";
+    }
+    return request.Method == "POST" && (path == "/event" || path == "/addlog");
+}
+
+CollectorOptions Checked(CollectorOptions options) {
+    if (!options.Token && !Access::IsLoopback(options.ListenAddress)) {
+        throw std::invalid_argument("listening on " + options.ListenAddress +
+                                    ", which is not a loopback address, needs --token TOKEN");
+    }
+    return options;
 }
 
 } // namespace
 
-Collector::Collector(CollectorOptions options) : _options(std::move(options)) {
-    _record.open(_options.RecordFile, std::ios::app);
-    if (!_record) {
-        throw std::runtime_error("cannot write " + _options.RecordFile.string());
-    }
-    _server.set_payload_max_length(MaxBodyBytes);
-    // Every request is recorded in its handler, before it is answered: a client that has its
-    // answer finds its request in the file, and the lines keep the order of arrival.
-    auto serveConfig = [this](const httplib::Request& request, httplib::Response& response) {
-        Record(request);
-        // Read on every request, so an edit shows at the game's next download.
-        std::ifstream in(_options.ConfigDocument, std::ios::binary);
-        if (!in) {
-            response.status = 500;
-            response.set_content("cannot read " + _options.ConfigDocument.string(), "text/plain");
-            return;
+Collector::Collector(CollectorOptions options)
+    : _options(Checked(std::move(options))), _store(_options.Database, _options.MaxDatabaseBytes),
+      _access(_options.Token), _api(_store),
+      _server([this](const HttpRequest& request) { return Handle(request); }, _options.Limits) {
+    if (_options.RecordFile) {
+        _record.open(*_options.RecordFile, std::ios::app);
+        if (!_record) {
+            throw std::runtime_error("cannot write " + _options.RecordFile->string());
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        response.set_content(text.str(), "application/json; charset=utf-8");
-    };
-    _server.Get("/getconfig", serveConfig);
-    _server.Get("/prodconfig/download/", serveConfig);
-    auto accept = [this](const httplib::Request& request, httplib::Response& response) {
-        Record(request);
-        response.set_content("OK", "text/plain");
-    };
-    _server.Post("/event", accept);
-    _server.Post("/addlog", [this](const httplib::Request& request, httplib::Response& response) {
-        Record(request);
-        SaveCrashRecording(request);
-        response.set_content("OK", "text/plain");
-    });
-    auto unknown = [this](const httplib::Request& request, httplib::Response& response) {
-        Record(request);
-        response.status = 404;
-    };
-    _server.Get(".*", unknown);
-    _server.Post(".*", unknown);
-    _server.Put(".*", unknown);
-    _server.Patch(".*", unknown);
-    _server.Delete(".*", unknown);
-    _server.Options(".*", unknown);
+    }
 }
 
 int Collector::Bind(int port) {
-    return port == 0 ? _server.bind_to_any_port("127.0.0.1")
-                     : (_server.bind_to_port("127.0.0.1", port) ? port : -1);
+    return _server.Bind(_options.ListenAddress, port);
 }
 
-void Collector::Listen() {
-    _server.listen_after_bind();
-}
-
-bool Collector::IsRunning() const {
-    return _server.is_running();
+void Collector::Start() {
+    _server.Start(ServerThreads);
 }
 
 void Collector::Stop() {
-    _server.stop();
+    _server.Stop();
 }
 
-std::string Collector::RecordLine(const httplib::Request& request) {
+HttpResponse Collector::Handle(const HttpRequest& request) {
+    const std::string path = request.Path();
+    const bool api = path.starts_with("/api/");
+    if (path == "/favicon.ico") {
+        return HttpResponse::Text(204, "");
+    }
+    if (!api && (request.Method != "GET" || !ServePageFile(path))) {
+        return Receive(request);
+    }
+    if (auto refused = _access.Check(request)) {
+        return *refused;
+    }
+    HttpResponse response = api ? _api.Answer(request) : *ServePageFile(path);
+    response.Headers.emplace_back("Cache-Control", "no-store");
+    response.Headers.emplace_back("X-Content-Type-Options", "nosniff");
+    return response;
+}
+
+HttpResponse Collector::Receive(const HttpRequest& request) {
+    // Kept before it is answered: a client that has its answer finds its request stored, and the
+    // record keeps the order of arrival.
+    Record(request);
+    const std::string path = request.Path();
+    if (!IsGameEndpoint(request, path)) {
+        return HttpResponse::Text(404, "");
+    }
+    _store.Add(request, NowMilliseconds());
+    return request.Method == "GET" ? Configuration() : HttpResponse::Text(200, "OK");
+}
+
+HttpResponse Collector::Configuration() {
+    // Read on every request, so an edit shows at the game's next download.
+    std::ifstream in(_options.ConfigDocument, std::ios::binary);
+    if (!in) {
+        return HttpResponse::Text(500, "cannot read " + _options.ConfigDocument.string());
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    HttpResponse response;
+    response.ContentType = "application/json; charset=utf-8";
+    response.Body = text.str();
+    return response;
+}
+
+std::string Collector::RecordLine(const HttpRequest& request) {
     nlohmann::ordered_json headers = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : request.headers) {
-        if (IsAddedByServer(name)) {
-            continue;
-        }
+    for (const auto& [name, value] : request.Headers) {
         auto& slot = headers[name];
         slot = slot.is_null() ? value : slot.get<std::string>() + ", " + value;
     }
     const nlohmann::ordered_json line = {
-        {"method", request.method}, {"path", request.target}, {"headers", headers}, {"body", request.body}};
+        {"method", request.Method}, {"path", request.Target}, {"headers", headers}, {"body", request.Body}};
     // A body that is not UTF-8 is recorded with U+FFFD rather than dropped.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<std::string> Collector::CrashRecording(const std::string& body) {
-    const std::string heading = "\nRecording of the level:\n";
-    const std::size_t start = body.find(heading);
-    if (start == std::string::npos) {
-        return std::nullopt;
-    }
-    std::string recording = body.substr(start + heading.size());
-    for (std::size_t at = 0; at < recording.size();) {
-        const std::size_t end = recording.find('\n', at);
-        if (recording.compare(at, end == std::string::npos ? std::string::npos : end - at, "end") == 0) {
-            recording.resize(at + 4);
-            recording[at + 3] = '\n';
-            break;
-        }
-        at = end == std::string::npos ? recording.size() : end + 1;
-    }
-    return recording;
-}
-
-void Collector::SaveCrashRecording(const httplib::Request& request) {
-    if (request.get_param_value("type") != "crash") {
+void Collector::Record(const HttpRequest& request) {
+    if (!_options.RecordFile) {
         return;
     }
-    const auto recording = CrashRecording(request.body);
-    if (!recording) {
-        return;
-    }
-    std::lock_guard lock(_recordMutex);
-    const auto file =
-        std::filesystem::absolute(_options.RecordFile).parent_path() /
-        ("crash-replay-" + std::to_string(::getpid()) + "-" + std::to_string(++_savedRecordings) + ".txt");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << *recording;
-    out.close();
-    if (out) {
-        std::cerr << "collector: saved the recording of a crash as " << file.string() << std::endl;
-    } else {
-        std::cerr << "collector: cannot write " << file.string() << std::endl;
-    }
-}
-
-void Collector::Record(const httplib::Request& request) {
     const std::string line = RecordLine(request);
     std::lock_guard lock(_recordMutex);
     // Flushed per line, so a reader sees each request as soon as it was answered.

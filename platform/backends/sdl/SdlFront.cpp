@@ -278,7 +278,7 @@ void SdlFront::HandleKey(const SDL_KeyboardEvent& key) {
 void SdlFront::Render(const std::vector<GuiLabel>& labels) {
     int width = std::max(1, Width()), height = std::max(1, Height());
     _painter->BeginFrame(width, height);
-    Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+    Engine* engine = Installed<Engine>::Get();
     _painter->DrawWorld(engine, width, height);
     if (engine) {
         _ui->Draw(*engine, height);

@@ -3,6 +3,7 @@
 
 #include "platform/backends/null/NullFront.h"
 #include "platform/console/DevConsole.h"
+#include "platform/core/LineReader.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/PlatformHost.h"
@@ -19,7 +20,6 @@
 
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -27,27 +27,33 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::vector<ScriptCommand> Parse(const std::string& text) {
-    std::istringstream in(text);
-    return Script::Parse(in);
+    return Script::Parse(text);
 }
 
-TEST(ScriptTest, ReadsEveryCommand) {
-    auto commands = Parse("# a comment\r\n\n  wait 1.5\ntap 10 20\ndown 1 2\nmove 3 4\nup\n"
-                          "drag 0 0 100 50 0.25\npress Canvas/Main Menu/Play\npause\nresume\n"
-                          "console level \"2\"\nscreenshot shots/one.png\nquit\n");
-    using K = ScriptCommand::Kind;
-    ASSERT_EQ(commands.size(), 12u);
-    const K kinds[] = {K::Wait,  K::Tap,   K::Down,   K::Move,    K::Up,         K::Drag,
-                       K::Press, K::Pause, K::Resume, K::Console, K::Screenshot, K::Quit};
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        EXPECT_EQ(commands[i].What, kinds[i]) << i;
+TEST(ScriptTest, ReadsEveryCommandWithLfOrCrlfLineEnds) {
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        std::string text;
+        for (const char* line : {"# a comment", "", "  wait 1.5", "tap 10 20", "down 1 2", "move 3 4", "up",
+                                 "drag 0 0 100 50 0.25", "press Canvas/Main Menu/Play", "pause", "resume",
+                                 "console level \"2\"", "screenshot shots/one.png", "quit"}) {
+            text += std::string(line) + lineEnd;
+        }
+        SCOPED_TRACE(text);
+        auto commands = Parse(text);
+        using K = ScriptCommand::Kind;
+        ASSERT_EQ(commands.size(), 12u);
+        const K kinds[] = {K::Wait,  K::Tap,   K::Down,   K::Move,    K::Up,         K::Drag,
+                           K::Press, K::Pause, K::Resume, K::Console, K::Screenshot, K::Quit};
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            EXPECT_EQ(commands[i].What, kinds[i]) << i;
+        }
+        EXPECT_EQ(commands[0].Line, 3);
+        EXPECT_THAT(commands[0].Numbers, ElementsAre(1.5f));
+        EXPECT_THAT(commands[5].Numbers, ElementsAre(0, 0, 100, 50, 0.25f));
+        EXPECT_EQ(commands[6].Text, "Canvas/Main Menu/Play");
+        EXPECT_EQ(commands[9].Text, "level \"2\"");
+        EXPECT_EQ(commands[10].Text, "shots/one.png");
     }
-    EXPECT_EQ(commands[0].Line, 3);
-    EXPECT_THAT(commands[0].Numbers, ElementsAre(1.5f));
-    EXPECT_THAT(commands[5].Numbers, ElementsAre(0, 0, 100, 50, 0.25f));
-    EXPECT_EQ(commands[6].Text, "Canvas/Main Menu/Play");
-    EXPECT_EQ(commands[9].Text, "level \"2\"");
-    EXPECT_EQ(commands[10].Text, "shots/one.png");
 }
 
 TEST(ScriptTest, BadLinesNameTheirLine) {
@@ -62,17 +68,19 @@ TEST(ScriptTest, BadLinesNameTheirLine) {
         {"drag 0 0 1 1 -2", "script:1: drag needs seconds of zero or more, not '-2'"},
         {"press   ", "script:1: press needs an argument (press PATH)"},
         {"screenshot", "script:1: screenshot needs an argument (screenshot FILE)"},
+        {"wait 1\n" + std::string(Script::MaxLineBytes + 1, 'x'),
+         "script:2: the line is longer than 65536 bytes"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
         try {
             Parse(text);
             ADD_FAILURE() << "no error";
-        } catch (const ScriptError& error) {
+        } catch (const vanta::LineError& error) {
             EXPECT_EQ(std::string(error.what()), message);
         }
     }
-    EXPECT_THROW(Script::Load("/nonexistent/script.txt"), ScriptError);
+    EXPECT_THROW(Script::Load("/nonexistent/script.txt"), vanta::IOError);
 }
 
 class ScriptDriverTest : public ::testing::Test {

@@ -84,7 +84,7 @@ protected:
     std::shared_ptr<vanta::DiContainer> Root;
 
 private:
-    vanta::ScopedClock _clockScope;
+    vanta::ScopedInstall<vanta::IClock> _clockScope;
     std::unique_ptr<vanta::Engine> _engine;
 };
 

@@ -142,6 +142,6 @@ private:
         std::filesystem::create_symlink(source / "config.json", _assets / "config.json");
     }
 
-    vanta::ScopedPrefs _prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
     std::filesystem::path _assets;
 };

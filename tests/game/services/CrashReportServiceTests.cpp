@@ -131,7 +131,8 @@ TEST_F(CrashReportServiceTest, ADamagedOrUnfinishedReportIsMovedAsideLoggedAndNo
         LoggedStartingWith("Warning: The crash report"),
         ElementsAre("Warning: The crash report crash-000000000060-1.partial was cut short; moved aside as "
                     "crash-000000000060-1.partial.damaged, not sent.",
-                    "Warning: The crash report crash-000000000050-1.crash is damaged (it has no end line); "
+                    "Warning: The crash report crash-000000000050-1.crash is damaged (crash report:3: it has "
+                    "no end line); "
                     "moved aside as crash-000000000050-1.crash.damaged, not sent."));
 }
 

@@ -35,7 +35,7 @@ protected:
     }
     ~ServicesTest() override {
         _engine.reset();
-        vanta::Settings::SetCurrent(nullptr);
+        _settingsScope.reset();
         vanta::Application::OverrideDevelopmentBuild(std::nullopt);
         vanta::Application::SetPersistentDataPath({});
         std::filesystem::remove_all(Assets);
@@ -60,8 +60,9 @@ protected:
     void WriteBuiltInConfig(const std::string& text) { std::ofstream(Assets / "config.json") << text; }
     // Settings from a JSON object text; the prefix keeps the real environment out.
     void UseSettings(const std::string& json) {
+        _settingsScope.reset();
         _settings = std::make_unique<vanta::Settings>(json, "CARVELLA_SERVICES_TEST_");
-        vanta::Settings::SetCurrent(_settings.get());
+        _settingsScope.emplace(*_settings);
     }
     // Log lines ("Error: ...") that start with the prefix.
     std::vector<std::string> LoggedStartingWith(const std::string& prefix) const {
@@ -80,8 +81,9 @@ protected:
     std::unique_ptr<vanta::KeyValueStore> Store;
 
 private:
-    vanta::ScopedPrefs _prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
     std::unique_ptr<vanta::Settings> _settings;
+    std::optional<vanta::ScopedInstall<const vanta::Settings>> _settingsScope;
     std::unique_ptr<vanta::Engine> _engine;
 };
 

@@ -51,7 +51,7 @@ protected:
     std::vector<std::string> Reports;
 
 private:
-    vanta::ScopedClock _clockScope;
+    vanta::ScopedInstall<vanta::IClock> _clockScope;
 };
 
 TEST_F(SessionWatcherTest, AFreshInstallEndsSessionZeroAndStartsSessionOne) {

@@ -205,7 +205,7 @@ TEST_F(StatsEventSenderTest, EventsStoredBeforeAKillAreSentAtTheNextStart) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         auto store = vanta::KeyValueStore::Open(dataDir);
-        vanta::ScopedPrefs prefs(*store);
+        vanta::ScopedInstall<vanta::KeyValueStore> prefs(*store);
         Connection->Hold = true;
         auto sender = NewSender(true);
         sender->SendEvent(Event("e", 1));
@@ -217,7 +217,7 @@ TEST_F(StatsEventSenderTest, EventsStoredBeforeAKillAreSentAtTheNextStart) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
     auto store = vanta::KeyValueStore::Open(dataDir);
-    vanta::ScopedPrefs prefs(*store);
+    vanta::ScopedInstall<vanta::KeyValueStore> prefs(*store);
     auto sender = NewSender(true);
     RunFor(1);
     EXPECT_THAT(Numbers(), ElementsAre("e1", "e2"));
@@ -227,7 +227,7 @@ TEST_F(StatsEventSenderTest, EventsStoredBeforeAKillAreSentAtTheNextStart) {
 // Ending while a resend waits for its answer: the server may hold the event already.
 TEST_F(StatsEventSenderTest, TheGamesEndWaitsForAResendInFlightSoItIsNotSentTwice) {
     vanta::WebRequestDriver driver;
-    vanta::ScopedWebRequestDriver scopedDriver(driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> scopedDriver(driver);
     vanta::testing::LocalHttpServer server;
     server.Server().Post("/event", [&server](const httplib::Request&, httplib::Response& response) {
         server.HoldUntilReleased();

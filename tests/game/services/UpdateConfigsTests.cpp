@@ -89,7 +89,7 @@ protected:
     vanta::WebRequestDriver Driver;
 
 private:
-    vanta::ScopedWebRequestDriver _scopedDriver;
+    vanta::ScopedInstall<vanta::WebRequestDriver> _scopedDriver;
 
 protected:
     std::unique_ptr<RemoteConfigsService> Service;

@@ -76,7 +76,7 @@ protected:
 
 private:
     vanta::Settings _values{R"({"publisher_site": "https://publisher.example.com"})", "CARVELLA_TEST_"};
-    vanta::ScopedSettings _settings{_values};
+    vanta::ScopedInstall<const vanta::Settings> _settings{_values};
 };
 
 TEST_F(EulaTest, PromptIsShownUntilTheFlagHoldsExactlyOne) {
@@ -106,7 +106,7 @@ TEST_F(EulaTest, PressingTheButtonStoresTheFlagOpensThePageAndHides) {
 
 TEST(EulaUrl, WithoutAPublisherSiteNothingIsOpened) {
     auto store = vanta::KeyValueStore::OpenInMemory();
-    vanta::ScopedPrefs prefs(*store);
+    vanta::ScopedInstall<vanta::KeyValueStore> prefs(*store);
     vanta::testing::LogCapture quiet(vanta::testing::LogCapture::Discard());
     std::vector<std::string> opened;
     vanta::Application::SetUrlOpener([&](const std::string& url) {

@@ -69,5 +69,5 @@ protected:
     vanta::PhysicsWorld* Physics = nullptr;
 
 private:
-    vanta::ScopedPrefs _prefs;
+    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
 };

@@ -90,7 +90,7 @@ TEST_F(AdsTest, SwitchedOffOrNoneInstalledAnswersAtOnce) {
     off.ShowRewarded([&](AdResult result) { answers.push_back(result); });
     Ads::Current().ShowRewarded([&](AdResult result) { answers.push_back(result); });
     {
-        ScopedAdsProvider installed(off);
+        ScopedInstall<IAdsProvider> installed(off);
         EXPECT_EQ(&Ads::Current(), &off);
     }
     EXPECT_THAT(answers, ElementsAre(AdResult::NotAvailable, AdResult::NotAvailable));

@@ -41,7 +41,7 @@ protected:
     LogCapture Log{LogCapture::Into(Logged)};
     NullFront Front;
     TweenManager Tweens;
-    ScopedTweenManager TweenScope{Tweens};
+    ScopedInstall<TweenManager> TweenScope{Tweens};
     RenderAssets Assets;
     std::unique_ptr<Engine> engine;
 

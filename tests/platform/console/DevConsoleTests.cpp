@@ -188,10 +188,10 @@ TEST(DevConsoleInstall, CurrentIsTheInstalledConsole) {
     EXPECT_THROW(DevConsole::Current(), InvalidOperationError);
     DevConsole console;
     {
-        ScopedDevConsole scope(console);
+        ScopedInstall<DevConsole> scope(console);
         EXPECT_EQ(&DevConsole::Current(), &console);
     }
-    EXPECT_EQ(DevConsole::Installed(), nullptr);
+    EXPECT_EQ(Installed<DevConsole>::Get(), nullptr);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST(DateTime, LocalConversionFollowsTheTimeZone) {
 
 TEST(Clock, VirtualClockDrivesNow) {
     VirtualClock clock(DateTime(2026, 5, 1, 8, 0, 0, 0, DateTimeKind::Utc));
-    ScopedClock scope(clock);
+    ScopedInstall<IClock> scope(clock);
     clock.Advance(TimeSpan::FromSeconds(90));
     EXPECT_EQ(DateTime::UtcNow(), DateTime(2026, 5, 1, 8, 1, 30));
     EXPECT_EQ(DateTime::UtcNow().Kind(), DateTimeKind::Utc);

@@ -55,7 +55,7 @@ TEST(SettingsTest, InstalledSettingsAreCurrentForTheirScope) {
     vanta::Settings settings(R"({"stats_endpoint": "http://a"})", "");
     EXPECT_EQ(vanta::Settings::Current().Get("stats_endpoint"), std::nullopt);
     {
-        vanta::ScopedSettings installed(settings);
+        vanta::ScopedInstall<const vanta::Settings> installed(settings);
         EXPECT_EQ(vanta::Settings::Current().Get("stats_endpoint"), "http://a");
     }
     EXPECT_EQ(vanta::Settings::Current().Get("stats_endpoint"), std::nullopt);

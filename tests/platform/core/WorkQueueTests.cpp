@@ -33,10 +33,10 @@ TEST(WorkQueue, ErrorsGoToTheHandlerAndTheDrainContinues) {
 }
 
 TEST(WorkQueue, MainThreadQueueMustBeInstalled) {
-    EXPECT_FALSE(MainThread::HasQueue());
+    EXPECT_EQ(Installed<IWorkQueue>::Get(), nullptr);
     EXPECT_THROW(MainThread::Queue(), InvalidOperationError);
     FrameWorkQueue queue;
-    ScopedWorkQueue scope(queue);
+    ScopedInstall<IWorkQueue> scope(queue);
     EXPECT_EQ(&MainThread::Queue(), &queue);
 }
 

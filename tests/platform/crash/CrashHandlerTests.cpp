@@ -1,6 +1,7 @@
 // Reports written by a dying process: each fatal signal and std::terminate in a child that really
 // dies, and an error report written in place.
 #include "platform/core/Errors.h"
+#include "platform/core/LineReader.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/crash/CrashReportFolder.h"
@@ -209,37 +210,42 @@ TEST(CrashReportTest, ADamagedReportIsRefusedWithItsReason) {
     const std::string good = "crash report 1\nkind: signal\nwhat: SIGSEGV\nstack:\n  f\nend\n";
     EXPECT_NO_THROW(CrashReport::Parse(good));
     const std::pair<std::string, std::string> damaged[] = {
-        {"", "empty"},
-        {"crash report 2\nkind: a\nwhat: b\nend\n", "does not start"},
-        {"crash report 1\nkind: a\nwhat: b\n", "no end line"},
-        {"crash report 1\nkind: a\nwhat: b\nend", "no line end"},
-        {"crash report 1\nkind: a\nwhat: b\nend\nmore\n", "after the end"},
-        {"crash report 1\n  loose\nkind: a\nwhat: b\nend\n", "indented outside"},
-        {"crash report 1\nkind: a\nwhat: b\nwhatever\nend\n", "neither"},
-        {"crash report 1\nwhat: b\nend\n", "no kind"},
-        {"crash report 1\nkind: a\nend\n", "no what"},
-        {std::string("\x89PNG\r\n\x1a\n", 8), "does not start"},
+        {"", "crash report:1: it is empty"},
+        {"crash report 2\nkind: a\nwhat: b\nend\n", "crash report:1: it does not start"},
+        {"crash report 1\nkind: a\nwhat: b\n", "crash report:4: it has no end line"},
+        {"crash report 1\nkind: a\nwhat: b\nend", "crash report:4: the line has no line end"},
+        {"crash report 1\nkind: a\nwhat: b\nend\nmore\n", "crash report:5: text after the end"},
+        {"crash report 1\n  loose\nkind: a\nwhat: b\nend\n", "crash report:2: the line is indented outside"},
+        {"crash report 1\nkind: a\nwhat: b\nwhatever\nend\n", "crash report:4: the line is neither"},
+        {"crash report 1\nwhat: b\nend\n", "crash report:3: it has no kind"},
+        {"crash report 1\nkind: a\nend\n", "crash report:3: it has no what"},
+        {std::string("\x89PNG\r\n\x1a\n", 8), "crash report:1: it does not start"},
     };
     for (const auto& [text, reason] : damaged) {
         try {
             CrashReport::Parse(text);
             ADD_FAILURE() << "accepted: " << text;
-        } catch (const FormatError& error) {
+        } catch (const LineError& error) {
             EXPECT_THAT(error.what(), HasSubstr(reason)) << text;
         }
     }
 }
 
-TEST(CrashReportTest, FieldsAndSectionsAreReadInOrderUnknownOnesKept) {
-    const CrashReport report =
-        CrashReport::Parse("crash report 1\nkind: error\nwhat: X: a: b\nstack:\n  f1\n  f2\n"
-                           "recording:\n  frame 1\nlevel: 3\nlog:\nend\n");
-    EXPECT_EQ(report.Field("what"), "X: a: b");
-    EXPECT_EQ(report.Field("level"), "3");
-    EXPECT_FALSE(report.Field("version"));
-    EXPECT_THAT(report.Section("stack"), ElementsAre("f1", "f2"));
-    EXPECT_THAT(report.Section("recording"), ElementsAre("frame 1"));
-    EXPECT_TRUE(report.Section("log").empty());
+TEST(CrashReportTest, FieldsAndSectionsAreReadInOrderUnknownOnesKeptWithLfOrCrlfLineEnds) {
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        std::string text;
+        for (const char* line : {"crash report 1", "kind: error", "what: X: a: b", "stack:", "  f1", "  f2",
+                                 "recording:", "  frame 1", "level: 3", "log:", "end"}) {
+            text += std::string(line) + lineEnd;
+        }
+        const CrashReport report = CrashReport::Parse(text);
+        EXPECT_EQ(report.Field("what"), "X: a: b");
+        EXPECT_EQ(report.Field("level"), "3");
+        EXPECT_FALSE(report.Field("version"));
+        EXPECT_THAT(report.Section("stack"), ElementsAre("f1", "f2"));
+        EXPECT_THAT(report.Section("recording"), ElementsAre("frame 1"));
+        EXPECT_TRUE(report.Section("log").empty());
+    }
 }
 
 TEST(CrashReportTest, FramesLoseTheirDirectoryAndAreDemangled) {

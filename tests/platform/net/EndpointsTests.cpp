@@ -48,7 +48,7 @@ TEST(EndpointsTest, OriginsAreValidatedAndNormalised) {
 
 TEST(EndpointsTest, OriginComesFromTheSettingsAndUnsetOnesGetAMarker) {
     vanta::Settings settings(R"({"stats_endpoint": "https://stats.example.com/", "vexil_endpoint": ""})", "");
-    vanta::ScopedSettings installed(settings);
+    vanta::ScopedInstall<const vanta::Settings> installed(settings);
 
     EXPECT_EQ(Endpoints::Origin("stats_endpoint"), "https://stats.example.com");
     EXPECT_TRUE(Endpoints::IsConfigured("stats_endpoint"));
@@ -61,7 +61,7 @@ TEST(EndpointsTest, OriginComesFromTheSettingsAndUnsetOnesGetAMarker) {
 
 TEST(EndpointsTest, InvalidOriginIsLoggedOnceAndTreatedAsUnset) {
     vanta::Settings settings(R"({"publisher_site": "https://site.example.com/eula"})", "");
-    vanta::ScopedSettings installed(settings);
+    vanta::ScopedInstall<const vanta::Settings> installed(settings);
     std::vector<std::string> errors;
     {
         vanta::testing::LogCapture capture([&](const std::string& message, vanta::LogType type) {
@@ -89,7 +89,7 @@ TEST(EndpointsTest, UserInformationNeverReachesAMessage) {
         EXPECT_EQ(Endpoints::WithoutUserInfo(text), shown) << text;
     }
     vanta::Settings settings(R"({"stats_endpoint": "https://bob:hunter2@stats.example.com"})", "");
-    vanta::ScopedSettings installed(settings);
+    vanta::ScopedInstall<const vanta::Settings> installed(settings);
     std::vector<std::string> logged;
     vanta::testing::LogCapture capture(
         [&](const std::string& message, vanta::LogType) { logged.push_back(message); });
@@ -100,9 +100,9 @@ TEST(EndpointsTest, UserInformationNeverReachesAMessage) {
 
 TEST(EndpointsTest, RequestToAnUnsetEndpointFailsOnTheNextPollWithoutTheNetwork) {
     vanta::WebRequestDriver driver;
-    vanta::ScopedWebRequestDriver installedDriver(driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> installedDriver(driver);
     vanta::Settings settings;
-    vanta::ScopedSettings installed(settings);
+    vanta::ScopedInstall<const vanta::Settings> installed(settings);
 
     vanta::WebRequest request(Endpoints::Origin("stats_endpoint") + "/event", "POST");
     request.SetUploadData({'[', ']'}, "application/json");

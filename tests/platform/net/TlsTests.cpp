@@ -59,7 +59,7 @@ TEST(TlsTest, UntrustedCertificateIsRejected) {
     });
     server.Start();
     vanta::WebRequestDriver driver;
-    vanta::ScopedWebRequestDriver installed(driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> installed(driver);
     vanta::testing::PollLoop loop{driver};
 
     vanta::WebRequest request(server.Url("/hello"));
@@ -93,7 +93,7 @@ TEST(TlsTest, RedirectKeepsHttpsAndNeverGoesDownToHttp) {
     secure.Start();
     vanta::WebRequestDriver driver;
     driver.SetTrustedAuthorities(certificate.Pem());
-    vanta::ScopedWebRequestDriver installed(driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> installed(driver);
     vanta::testing::PollLoop loop{driver};
 
     vanta::WebRequest same(secure.Url("/same"));

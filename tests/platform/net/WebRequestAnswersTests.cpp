@@ -21,7 +21,7 @@ class WebRequestAnswersTest : public ::testing::Test {
 protected:
     vanta::testing::LocalHttpServer _server;
     vanta::WebRequestDriver _driver;
-    vanta::ScopedWebRequestDriver _installed{_driver};
+    vanta::ScopedInstall<vanta::WebRequestDriver> _installed{_driver};
     vanta::testing::PollLoop _loop{_driver};
 };
 
@@ -123,7 +123,7 @@ TEST_F(WebRequestAnswersTest, AnAnswerSourceAnswersInPlaceOfTheNetworkInThePollI
 TEST_F(WebRequestAnswersTest, ARequestStillWaitingForItsAnswerFailsWhenTheDriverGoes) {
     auto driver = std::make_unique<vanta::WebRequestDriver>();
     driver->SetAnswerSource([] { return std::vector<WebRequestAnswer>{}; });
-    vanta::ScopedWebRequestDriver installed(*driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> installed(*driver);
     WebRequest request("http://127.0.0.1:1/never");
     auto done = request.Send();
     driver->Poll();

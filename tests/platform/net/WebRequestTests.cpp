@@ -94,7 +94,7 @@ protected:
     // threads would otherwise wait on.
     vanta::testing::LocalHttpServer _server;
     vanta::WebRequestDriver _driver;
-    vanta::ScopedWebRequestDriver _installed{_driver};
+    vanta::ScopedInstall<vanta::WebRequestDriver> _installed{_driver};
     vanta::testing::PollLoop _loop{_driver};
 };
 
@@ -416,7 +416,7 @@ TEST(WebRequestDriverTest, DestroyedDriverEndsItsRequestsWithoutCallbacks) {
     bool called = false;
     {
         vanta::WebRequestDriver driver;
-        vanta::ScopedWebRequestDriver installed(driver);
+        vanta::ScopedInstall<vanta::WebRequestDriver> installed(driver);
         operation = request.Send();
         operation->OnCompleted([&](vanta::AsyncOperation&) { called = true; });
         driver.Poll();

@@ -110,6 +110,24 @@ TEST(RecordingTest, TheHeaderAndEachFramesLinesAreReadAsTheRecorderWroteThem) {
     EXPECT_FALSE(third.Pressed);
     EXPECT_EQ(third.Screen.Width, 1280) << "the screen stays until it changes";
     EXPECT_TRUE(third.Events.FocusLost && third.Events.FocusRegained && third.Events.QuitRequested);
+
+    // CRLF line ends read as LF ones: no text keeps a CR.
+    std::string crlf;
+    for (char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const Recording again = Recording::Parse(crlf);
+    EXPECT_EQ(again.HeaderText(), read.HeaderText());
+    ASSERT_EQ(again.Frames.size(), read.Frames.size());
+    for (std::size_t i = 0; i < read.Frames.size(); ++i) {
+        ASSERT_EQ(again.Frames[i].Actions.size(), read.Frames[i].Actions.size());
+        for (std::size_t j = 0; j < read.Frames[i].Actions.size(); ++j) {
+            EXPECT_EQ(again.Frames[i].Actions[j].Text, read.Frames[i].Actions[j].Text);
+        }
+        ASSERT_EQ(again.Frames[i].Answers.size(), read.Frames[i].Answers.size());
+    }
+    EXPECT_EQ(again.Frames[1].Answers[0].Answer.Body, got.Answer.Body);
+    EXPECT_TRUE(again.Frames[1].Answers[0].Cut);
 }
 
 TEST(RecordingTest, ADamagedOrCutRecordingIsRefusedNamingItsLine) {
@@ -148,7 +166,7 @@ TEST(RecordingTest, ADamagedOrCutRecordingIsRefusedNamingItsLine) {
         try {
             Recording::Parse(c.Text);
             ADD_FAILURE() << "accepted";
-        } catch (const RecordingError& error) {
+        } catch (const LineError& error) {
             EXPECT_THAT(error.what(), StartsWith(c.Message));
         }
     }
@@ -163,8 +181,8 @@ TEST(RecordingTest, StepsAreWrittenAndReadBackToTheTick) {
     }
 }
 
-TEST(RecordingTest, AFileThatCannotBeReadOrIsTooLargeIsARecordingError) {
-    EXPECT_THROW(Recording::Load("/nonexistent/recording.txt"), RecordingError);
+TEST(RecordingTest, AFileThatCannotBeReadOrIsTooLargeIsAnErrorOfLineZero) {
+    EXPECT_THROW(Recording::Load("/nonexistent/recording.txt"), LineError);
     const auto big =
         std::filesystem::temp_directory_path() / ("vanta_big_recording_" + std::to_string(::getpid()));
     {
@@ -175,7 +193,7 @@ TEST(RecordingTest, AFileThatCannotBeReadOrIsTooLargeIsARecordingError) {
     try {
         Recording::Load(big);
         ADD_FAILURE() << "read";
-    } catch (const RecordingError& error) {
+    } catch (const LineError& error) {
         EXPECT_THAT(error.what(), HasSubstr("is larger than 64 MiB"));
     }
     std::filesystem::remove(big);

@@ -9,7 +9,7 @@
 using namespace vanta;
 
 TEST(PrefsTest, EveryCallWithoutAStoreIsAnInvalidOperation) {
-    ASSERT_EQ(Prefs::Installed(), nullptr);
+    ASSERT_EQ(Installed<KeyValueStore>::Get(), nullptr);
     std::vector<std::function<void()>> calls = {
         [] { Prefs::GetString("k"); },      [] { Prefs::GetInt("k"); },    [] { Prefs::HasKey("k"); },
         [] { Prefs::SetString("k", "v"); }, [] { Prefs::SetInt("k", 1); }, [] { Prefs::DeleteKey("k"); },
@@ -24,20 +24,20 @@ TEST(PrefsTest, ServesTheInstalledStoreAndScopesRestoreThePreviousOne) {
     auto outer = KeyValueStore::OpenInMemory();
     auto inner = KeyValueStore::OpenInMemory();
     {
-        ScopedPrefs installOuter(*outer);
+        ScopedInstall<KeyValueStore> installOuter(*outer);
         Prefs::SetString("CoinsModel", "{}");
         {
-            ScopedPrefs installInner(*inner);
+            ScopedInstall<KeyValueStore> installInner(*inner);
             Prefs::SetInt("coins", 5);
             EXPECT_FALSE(Prefs::HasKey("CoinsModel"));
         }
-        EXPECT_EQ(Prefs::Installed(), outer.get());
+        EXPECT_EQ(Installed<KeyValueStore>::Get(), outer.get());
         EXPECT_EQ(Prefs::GetString("CoinsModel"), "{}");
         Prefs::Save();
         EXPECT_FALSE(outer->HasPendingChanges());
         Prefs::DeleteKey("CoinsModel");
         EXPECT_FALSE(outer->HasKey("CoinsModel"));
     }
-    EXPECT_EQ(Prefs::Installed(), nullptr);
+    EXPECT_EQ(Installed<KeyValueStore>::Get(), nullptr);
     EXPECT_EQ(inner->GetInt("coins"), 5);
 }

@@ -17,7 +17,7 @@ protected:
     }
 
     TweenManager _manager;
-    ScopedTweenManager _scope{_manager};
+    ScopedInstall<TweenManager> _scope{_manager};
 };
 
 } // namespace vanta::testing

@@ -153,7 +153,7 @@ TEST(TweenManagerLifetime, ADestroyedManagerLeavesItsHandlesInactiveWithoutCallb
     TweenManager* previous = &TweenManager::Current();
     {
         TweenManager manager;
-        ScopedTweenManager scope(manager);
+        ScopedInstall<TweenManager> scope(manager);
         EXPECT_EQ(&TweenManager::Current(), &manager);
         tween = Linear(x, 1, 1);
         tween->OnKill([&] { killed = true; });

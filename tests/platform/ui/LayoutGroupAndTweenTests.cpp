@@ -46,7 +46,7 @@ TEST_F(UiTest, AGridPlacesActiveChildrenInRowsFromTheTopLeft) {
 
 TEST_F(UiTest, UiTweensAnimateTheirElementAndLeaveItAloneOnceItIsGone) {
     TweenManager manager;
-    ScopedTweenManager scope(manager);
+    ScopedInstall<TweenManager> scope(manager);
     SceneObject& canvas = MakeCanvas("Canvas");
     SceneObject& panel = MakeElement(canvas, "Panel", {}, {100, 100});
     auto& group = panel.AddComponent<CanvasGroup>();

@@ -193,7 +193,7 @@ TEST_F(AnalyticsSendTest, StatusZeroCountsAsDeliveredOnlyWhenConfigured) {
 
 TEST_F(AnalyticsSendTest, AnUnsetEndpointFailsAtOnceEvenWhenStatusZeroCounts) {
     const vanta::Settings none;
-    vanta::ScopedSettings installed(none);
+    vanta::ScopedInstall<const vanta::Settings> installed(none);
     auto backend = Backend(true, 100, AnalyticsConstants::StatsSendEndpointProd());
     auto task = backend->RegisterEvent(std::make_shared<ValidatedAnalyticsEvent>("a"));
     EXPECT_TRUE(IsKind<UnexpectedServerResponseException>(task->Error()));

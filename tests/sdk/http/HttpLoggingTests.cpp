@@ -187,7 +187,7 @@ TEST(HttpLoggingServerTest, LogsRealRequestsAgainstALocalServer) {
     });
     server.Start();
     vanta::WebRequestDriver driver;
-    vanta::ScopedWebRequestDriver installed(driver);
+    vanta::ScopedInstall<vanta::WebRequestDriver> installed(driver);
     vanta::testing::PollLoop loop{driver};
     ScopedLogCapture log;
     VantaHttpConnectionWithLogging logging;

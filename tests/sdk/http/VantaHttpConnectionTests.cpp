@@ -55,7 +55,7 @@ protected:
 
     vanta::testing::LocalHttpServer _server;
     vanta::WebRequestDriver _driver;
-    vanta::ScopedWebRequestDriver _installed{_driver};
+    vanta::ScopedInstall<vanta::WebRequestDriver> _installed{_driver};
     vanta::testing::PollLoop _loop{_driver};
     VantaHttpConnection _connection;
 };

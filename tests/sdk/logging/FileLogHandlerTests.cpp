@@ -44,7 +44,7 @@ protected:
 
     fs::path dir;
     vanta::VirtualClock clock{vanta::DateTime(2026, 5, 4, 3, 2, 1, 0, vanta::DateTimeKind::Utc)};
-    vanta::ScopedClock scopedClock{clock};
+    vanta::ScopedInstall<vanta::IClock> scopedClock{clock};
 };
 
 } // namespace

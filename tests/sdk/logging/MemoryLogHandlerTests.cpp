@@ -23,7 +23,7 @@ std::vector<std::string> Messages(const MemoryLogHandler& handler) {
 class MemoryLogHandlerTests : public ::testing::Test {
 protected:
     vanta::VirtualClock clock{vanta::DateTime(2026, 5, 4, 3, 2, 1, 0, vanta::DateTimeKind::Utc)};
-    vanta::ScopedClock scopedClock{clock};
+    vanta::ScopedInstall<vanta::IClock> scopedClock{clock};
 };
 
 } // namespace

@@ -116,7 +116,7 @@ IZeloTaskPtr<> ParkOnNextFrame(std::shared_ptr<int> alive) {
 // What the end of a block takes away: the queue, a token's source, a completion source.
 struct Ending {
     vanta::FrameWorkQueue Queue;
-    vanta::ScopedWorkQueue QueueScope{Queue};
+    vanta::ScopedInstall<vanta::IWorkQueue> QueueScope{Queue};
     vanta::CancellationTokenSource TokenSource;
     ZeloTaskCompletionSource<> TaskSource;
 };

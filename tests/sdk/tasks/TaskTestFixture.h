@@ -34,8 +34,8 @@ protected:
     vanta::FrameWorkQueue Queue;
 
 private:
-    vanta::ScopedClock _clock{Clock};
-    vanta::ScopedWorkQueue _queue{Queue};
+    vanta::ScopedInstall<vanta::IClock> _clock{Clock};
+    vanta::ScopedInstall<vanta::IWorkQueue> _queue{Queue};
 };
 
 using korvane::tessel::testing::IsKind;

@@ -38,7 +38,7 @@ TEST(VexilConfigTest, EndpointsComeFromTheSettingsWithTheGivenScheme) {
     vanta::Settings settings(R"({"vexil_endpoint": "https://logs.example.com:8443",
                                  "vexil_endpoint_dev": "http://logs-dev.example.com:8080"})",
                              "TESSEL_TEST_UNUSED_");
-    vanta::ScopedSettings installed(settings);
+    vanta::ScopedInstall<const vanta::Settings> installed(settings);
     EXPECT_EQ(VexilConsts::ProductionEndpoint(), "https://logs.example.com:8443/addlog");
     EXPECT_EQ(VexilConfig::MakeDevelopmentEndpoint("https"), "https://logs-dev.example.com/addlog");
     EXPECT_EQ(VexilConfig::MakeProductionEndpoint(""), "http://logs.example.com/addlog");
@@ -46,7 +46,7 @@ TEST(VexilConfigTest, EndpointsComeFromTheSettingsWithTheGivenScheme) {
 
 TEST(VexilConfigTest, AnUnsetEndpointStaysUnsetWhateverTheScheme) {
     const vanta::Settings none;
-    vanta::ScopedSettings installed(none);
+    vanta::ScopedInstall<const vanta::Settings> installed(none);
     const std::string unset = VexilConsts::ProductionEndpoint();
     EXPECT_EQ(VexilConfig::MakeProductionEndpoint("https"), unset);
     EXPECT_EQ(unset.rfind("unset://", 0), 0u);

@@ -150,7 +150,7 @@ TEST_F(VexilHttpBackendTest, EmptyProjectOrBodyRaiseAtOnce) {
 
 TEST_F(VexilHttpBackendTest, AnUnsetEndpointFailsWithoutTouchingTheNetwork) {
     const vanta::Settings none;
-    vanta::ScopedSettings installed(none);
+    vanta::ScopedInstall<const vanta::Settings> installed(none);
     VexilHttpBackend backend(
         std::make_shared<VexilConfig>(VexilConsts::ProductionEndpoint(), "p", 100, false, true, std::nullopt),
         Collector.Connection);
