@@ -83,6 +83,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.AudioOut = value(argument);
         } else if (argument == "--window") {
             line.Window = true;
+        } else if (argument == "--renderer") {
+            const std::string& renderer = value(argument);
+            if (renderer != "gl" && renderer != "sdl") {
+                Fail("--renderer is gl or sdl, not '" + renderer + "'");
+            }
+            line.Draw = renderer == "gl" ? Renderer::Gl : Renderer::Sdl;
         } else {
             Fail("unknown option '" + argument + "'");
         }
@@ -93,7 +99,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     // A replay is the recorded run: it takes nothing else that would change it.
     if (line.ReplayFile && (line.ScriptFile || line.Autoplay || line.SettingsFile || line.Seconds ||
                             line.RecordFile || screenGiven)) {
-        Fail("--replay takes only --data-dir, --assets, --audio-out and --window (or --headless)");
+        Fail(
+            "--replay takes only --data-dir, --assets, --audio-out, --renderer and --window (or --headless)");
     }
     if (line.ReplayFile && !line.Window) {
         line.Headless = true;
@@ -104,6 +111,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::Usage() {
     return "usage: carvella [--headless] [--data-dir DIR] [--settings FILE] [--script FILE|-] [--seconds S]\n"
            "                [--screen WxH] [--autoplay] [--assets DIR] [--record FILE] [--audio-out FILE]\n"
-           "       carvella --replay FILE [--window] [--data-dir DIR] [--audio-out FILE]\n"
+           "                [--renderer gl|sdl]\n"
+           "       carvella --replay FILE [--window] [--data-dir DIR] [--audio-out FILE] [--renderer "
+           "gl|sdl]\n"
            "       carvella prefs [--data-dir DIR]\n";
 }

@@ -24,6 +24,10 @@ struct CommandLine {
     // Where the whole run's mixed sound is written, as a WAV file on the run's clock.
     std::optional<std::filesystem::path> AudioOut;
     bool Window = false;
+    // What draws the pictures: the GL painter or SDL's renderer; by default GL in a window, SDL's
+    // renderer offscreen (whose pictures are the same bytes on every machine).
+    enum class Renderer { Default, Gl, Sdl };
+    Renderer Draw = Renderer::Default;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;
 

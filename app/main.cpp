@@ -2,12 +2,12 @@
 // frame loop from the first scene.
 #include "CommandLine.h"
 #include "RealTimeSteps.h"
-#include "ScriptedFront.h"
 #include "SettingsCheck.h"
 #include "app/drivers/Autopilot.h"
 #include "app/drivers/EveryComponent.h"
 #include "app/drivers/Script.h"
 #include "app/drivers/ScriptDriver.h"
+#include "app/drivers/ScriptedFront.h"
 
 #include "platform/ads/SimulatedAdsProvider.h"
 #include "platform/audio/WavFile.h"
@@ -120,6 +120,18 @@ bool OffscreenWindowAsked() {
     return driver && std::string_view(driver) == "offscreen";
 }
 
+vanta::FramePainterChoice PainterOf(const CommandLine& line) {
+    switch (line.Draw) {
+    case CommandLine::Renderer::Gl:
+        return vanta::FramePainterChoice::Gl;
+    case CommandLine::Renderer::Sdl:
+        return vanta::FramePainterChoice::Cpu;
+    case CommandLine::Renderer::Default:
+        break;
+    }
+    return vanta::FramePainterChoice::Default;
+}
+
 bool HasScreenshot(const vanta::Recording& recording) {
     return std::any_of(
         recording.Frames.begin(), recording.Frames.end(), [](const vanta::RecordedFrame& frame) {
@@ -143,7 +155,7 @@ void OpenReplayFronts(Fronts& fronts, const CommandLine& line, const vanta::Reco
         // The size the run's first frame had: a recording starts before the front gives one.
         const vanta::ScreenMetrics& screen =
             recording.Frames.empty() ? recording.Screen : recording.Frames[0].Screen;
-        fronts.Pictures.emplace("Carvella", screen.Width, screen.Height);
+        fronts.Pictures.emplace("Carvella", screen.Width, screen.Height, PainterOf(line));
     }
 }
 
@@ -168,7 +180,7 @@ void OpenFronts(Fronts& fronts, CommandLine& line, const std::optional<std::vect
         if (!fronts.Window) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
-        fronts.Pictures.emplace("Carvella", line.ScreenWidth, line.ScreenHeight);
+        fronts.Pictures.emplace("Carvella", line.ScreenWidth, line.ScreenHeight, PainterOf(line));
         fronts.Front = &*fronts.Pictures;
         if (script || line.Autoplay) {
             fronts.Front = &fronts.Scripted.emplace(fronts.Pointer, *fronts.Pictures);

@@ -21,37 +21,19 @@
 //   (then Ir of "summary:" in cg.out divided by 1800; 1800 racing frames are about one whole race)
 // Both for every case, with ratios against the empty loop:
 //   bench/frame/report.py build/framebench-rel/bench/frame/bench_frame
-#include "app/drivers/Autopilot.h"
-#include "app/drivers/EveryComponent.h"
-#include "game/race/PlayerController.h"
-#include "platform/audio/AudioOutput.h"
-#include "platform/backends/null/NullFront.h"
+#include "BenchGame.h"
 #include "platform/core/ConsoleLog.h"
-#include "platform/engine/Engine.h"
-#include "platform/host/PlatformHost.h"
-#include "platform/store/KeyValueStore.h"
-#include "platform/store/Prefs.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <optional>
-#include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 // The one function callgrind counts; kept out of line so that it has a name to toggle on.
 __attribute__((noinline)) void MeasuredFrame(vanta::Engine& engine) {
@@ -60,158 +42,8 @@ __attribute__((noinline)) void MeasuredFrame(vanta::Engine& engine) {
 
 namespace {
 
+using benchgame::Game;
 constexpr const char* Cases[] = {"empty", "1", "2", "3", "1x10", "1+sound"};
-constexpr int ItemCopies = 10;
-// Copies follow their original along the track; nine of them stay short of the next item,
-// which is at least 20 m on in level 1.
-constexpr float CopySpacing = 1.8f;
-
-nlohmann::json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw std::runtime_error("cannot read " + file.string());
-    }
-    return nlohmann::json::parse(in);
-}
-
-void WriteJson(const fs::path& file, const nlohmann::json& document) {
-    std::ofstream(file) << document.dump(1);
-}
-
-nlohmann::json ShippedLevel(int number) {
-    return ReadJson(fs::path(CARVELLA_ASSETS) / "scenes" / ("GameLevel_" + std::to_string(number) + ".json"));
-}
-
-bool IsItem(const nlohmann::json& object) {
-    return object.value("template", "").starts_with("templates/items/");
-}
-
-// Level 1 with every item followed by copies of itself further down the track.
-nlohmann::json WithTenTimesTheItems(const nlohmann::json& level) {
-    nlohmann::json result = level;
-    nlohmann::json& objects = result["objects"];
-    objects = nlohmann::json::array();
-    for (const nlohmann::json& object : level["objects"]) {
-        objects.push_back(object);
-        if (!IsItem(object)) {
-            continue;
-        }
-        for (int copy = 1; copy < ItemCopies; ++copy) {
-            nlohmann::json item = object;
-            item["name"] = object["name"].get<std::string>() + "_copy" + std::to_string(copy);
-            item["transform"]["position"][2] =
-                object["transform"]["position"][2].get<float>() + copy * CopySpacing;
-            objects.push_back(std::move(item));
-        }
-    }
-    return result;
-}
-
-// A fresh assets folder with everything the game ships but its scenes, and the lobby. Every level slot
-// holds the level under test, so that neither a won race nor the level cycle leaves it.
-fs::path AssetsWith(const std::string& caseName, const std::optional<nlohmann::json>& level) {
-    const fs::path root =
-        fs::temp_directory_path() / ("carvella_frame_bench_" + caseName + "_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "scenes");
-    for (const auto& entry : fs::directory_iterator(CARVELLA_ASSETS)) {
-        if (entry.path().filename() != "scenes") {
-            fs::copy(entry.path(), root / entry.path().filename(), fs::copy_options::recursive);
-        }
-    }
-    if (!level) {
-        WriteJson(root / "scenes" / "Empty.json", {{"name", "Empty"}, {"objects", nlohmann::json::array()}});
-        return root;
-    }
-    fs::copy(fs::path(CARVELLA_ASSETS) / "scenes" / "LobbyScene.json", root / "scenes" / "LobbyScene.json");
-    for (int slot = 1; slot <= 3; ++slot) {
-        nlohmann::json copy = *level;
-        copy["name"] = "GameLevel_" + std::to_string(slot);
-        WriteJson(root / "scenes" / (copy["name"].get<std::string>() + ".json"), copy);
-    }
-    return root;
-}
-
-// Takes the mix as a device would, and drops it.
-class DroppedSound final : public vanta::audio::IAudioOutput {
-public:
-    void Write(std::span<const std::int16_t> samples) override { benchmark::DoNotOptimize(samples.data()); }
-};
-
-// The game wired as the binary wires it, over one case's assets.
-class Game {
-public:
-    explicit Game(const std::string& caseName)
-        : _front(vanta::ScreenMetrics::Portrait(1080, 1920)), _store(vanta::KeyValueStore::OpenInMemory()),
-          _prefs(*_store) {
-        std::optional<nlohmann::json> level;
-        if (caseName == "1x10") {
-            level = WithTenTimesTheItems(ShippedLevel(1));
-        } else if (caseName != "empty") {
-            level = ShippedLevel(std::stoi(caseName));
-        }
-        const bool sound = caseName.ends_with("+sound");
-        _assets = AssetsWith(caseName, level);
-        vanta::EngineOptions options;
-        options.AssetsDirectory = _assets;
-        options.Front = &_front;
-        _host.emplace(options);
-        _engine = &_host->Engine();
-        if (sound) {
-            _host->Sound().AddOutput(_sound);
-        }
-        RegisterEveryComponent(_engine->Components());
-        _engine->LoadScene(level ? "LobbyScene" : "Empty");
-        _engine->Frame();
-        if (level) {
-            _autopilot.emplace(_front);
-        }
-    }
-    ~Game() {
-        _autopilot.reset();
-        _host.reset();
-        fs::remove_all(_assets);
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    vanta::Engine& Engine() { return *_engine; }
-
-    // Plays unmeasured frames until the car is racing; at once for the empty scene.
-    void ToRacingFrame() {
-        if (!_autopilot) {
-            return;
-        }
-        for (int frames = 0; !Racing(); ++frames) {
-            if (frames > 60 * 60) {
-                throw std::runtime_error("no race started within a minute of play");
-            }
-            _engine->Frame();
-            _autopilot->Update();
-        }
-    }
-    // The autopilot decides after each frame, as it does in the binary's render stage.
-    void AfterFrame() {
-        if (_autopilot) {
-            _autopilot->Update();
-        }
-    }
-
-private:
-    bool Racing() {
-        const PlayerController* controller = _engine->FindObjectOfType<PlayerController>();
-        return controller && controller->IsControlActive();
-    }
-
-    vanta::NullFront _front;
-    DroppedSound _sound;
-    std::unique_ptr<vanta::KeyValueStore> _store;
-    vanta::ScopedInstall<vanta::KeyValueStore> _prefs;
-    fs::path _assets;
-    std::optional<vanta::PlatformHost> _host;
-    vanta::Engine* _engine = nullptr;
-    std::optional<Autopilot> _autopilot;
-};
 
 void BM_Frame(benchmark::State& state, const std::string& caseName) {
     vanta::ConsoleLog::SetOutput(nullptr);

@@ -42,8 +42,20 @@ void OpenPeriodicGiftUI::UpdateState() {
     _readyUI->SetActive(ready);
     _notReadyUI->SetActive(!ready);
     if (!ready) {
-        ZeloTasksUtilities::RethrowError(WaitGiftReady(_cancellationToken->Token()), true);
+        ZeloTasksUtilities::RethrowError(WaitGiftReady(_countdown.Start(_cancellationToken->Token())), true);
     }
+}
+
+void OpenPeriodicGiftUI::OnEnable() {
+    // Shown, and back after its screen went: the reveal keeps its own state.
+    if (_cancellationToken && !_cancellationToken->IsCancellationRequested() &&
+        !_rewardGroup->GetSceneObject().ActiveSelf()) {
+        UpdateState();
+    }
+}
+
+void OpenPeriodicGiftUI::OnDisable() {
+    _countdown.Stop();
 }
 
 IZeloTaskPtr<> OpenPeriodicGiftUI::WaitGiftReady(vanta::CancellationToken tocken) {
@@ -54,7 +66,7 @@ IZeloTaskPtr<> OpenPeriodicGiftUI::WaitGiftReady(vanta::CancellationToken tocken
             co_return;
         }
         _timerText->SetText(_periodicGiftModel->TimeLeftPretty());
-        co_await ZeloTasksUtilities::Delay(GiftCountdownRefreshMilliseconds, tocken);
+        co_await ZeloTasksUtilities::Delay(GiftCountdown::NextTick(_periodicGiftModel->TimeLeft()), tocken);
     }
 }
 

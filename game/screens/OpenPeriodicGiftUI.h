@@ -3,6 +3,7 @@
 // reward and a collect button that grants it.
 #include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
+#include "game/screens/GiftCountdown.h"
 #include "game/ui/BaseUI.h"
 #include "platform/core/Cancellation.h"
 #include "platform/core/Field.h"
@@ -37,6 +38,9 @@ public:
     void CollectGift();
     // Shows the countdown until the gift is ready, then the ready content.
     korvane::tessel::zelotasks::IZeloTaskPtr<> WaitGiftReady(vanta::CancellationToken tocken);
+    // The countdown stops while the window's object is inactive and comes back with it.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::shared_ptr<SoundService> _sounds;
@@ -54,6 +58,7 @@ private:
     std::shared_ptr<PeriodicGiftModel> _periodicGiftModel;
     std::shared_ptr<RemoteConfigsService> _remoteConfigsService;
     vanta::Handle<PeriodicGiftUI> _periodicGiftUI;
+    GiftCountdown _countdown;
 
 public:
     static constexpr auto Fields =

@@ -27,7 +27,21 @@ void PeriodicGiftUI::Show() {
     }
     BaseUI::Show();
     _openGiftButton->OnClick.AddListener([this] { OpenWindowButtonPressed(); });
-    ZeloTasksUtilities::RethrowError(UpdateUI(_cancellationToken->Token()), true);
+    StartRefresh();
+}
+
+void PeriodicGiftUI::StartRefresh() {
+    ZeloTasksUtilities::RethrowError(UpdateUI(_countdown.Start(_cancellationToken->Token())), true);
+}
+
+void PeriodicGiftUI::OnEnable() {
+    if (_cancellationToken && !_cancellationToken->IsCancellationRequested()) {
+        StartRefresh();
+    }
+}
+
+void PeriodicGiftUI::OnDisable() {
+    _countdown.Stop();
 }
 
 IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
@@ -44,7 +58,7 @@ IZeloTaskPtr<> PeriodicGiftUI::UpdateUI(vanta::CancellationToken tocken) {
             shownReady = ready;
         }
         _timeCounter->SetText(_periodicGiftModel->TimeLeftPretty());
-        co_await ZeloTasksUtilities::Delay(GiftCountdownRefreshMilliseconds, tocken);
+        co_await ZeloTasksUtilities::Delay(GiftCountdown::NextTick(_periodicGiftModel->TimeLeft()), tocken);
     }
 }
 

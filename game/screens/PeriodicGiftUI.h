@@ -2,6 +2,7 @@
 // The gift widget: the time left, or a ready marker; its button opens the gift window.
 #include "game/context/AddToDIContainerAttribute.h"
 #include "game/context/IInjected.h"
+#include "game/screens/GiftCountdown.h"
 #include "game/ui/BaseUI.h"
 #include "platform/core/Cancellation.h"
 #include "platform/core/Field.h"
@@ -27,10 +28,17 @@ public:
     void Show() override;
     void Hide() override;
     void OpenWindowButtonPressed();
-    // Refreshes the widget every 10 ms until cancelled.
+    // Refreshes the widget once a second until cancelled.
     korvane::tessel::zelotasks::IZeloTaskPtr<> UpdateUI(vanta::CancellationToken tocken);
+    // The refresh stops while the widget's object is inactive (its screen gone) and comes back
+    // with it while the widget is shown.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void StartRefresh();
+
+    GiftCountdown _countdown;
     std::shared_ptr<SoundService> _sounds;
     vanta::Handle<vanta::ui::Button> _openGiftButton;
     vanta::Handle<vanta::ui::Text> _timeCounter;

@@ -159,9 +159,12 @@ void Engine::Pace() {
 }
 
 FrameHook Engine::AddFrameHook(FrameStage stage, std::function<void()> hook) {
+    return FrameHook(*this, _life, stage, HooksOf(stage).Add(std::move(hook)));
+}
+
+void Engine::RunHooks(FrameStage stage) {
     // Each hook guarded on its own, so that one failing does not starve the others.
-    const SubscriptionId id = HooksOf(stage) += [inner = std::move(hook)] { Guarded(inner); };
-    return FrameHook(*this, _life, stage, id);
+    HooksOf(stage).Run([](const std::function<void()>& hook) { Guarded(hook); });
 }
 
 // ---- scenes ----
@@ -221,6 +224,8 @@ void Engine::CompleteSceneLoad() {
     _scenes.clear();
     _scenes.push_back(std::move(scene));
     old.clear();
+    // A callback pass further up the stack (a frame run from a callback) must not call the freed.
+    ++_removals;
     Reordered();
     Scene& loaded = *_scenes.front();
     for (const auto& root : loaded._roots) {
@@ -346,8 +351,9 @@ void Engine::List(Component& component) {
 }
 
 void Engine::Unlist(const Component& component) {
+    // Only the lists it can be in, so that the others have nothing to settle.
     ForEachList([&](EnabledList& list) {
-        if (!list.Stale) {
+        if (!list.Stale && list.Matches(const_cast<Component&>(component))) {
             list.Withdraw(component);
         }
     });
@@ -434,8 +440,8 @@ void Engine::ForEachObject(const std::function<void(SceneObject&)>& action) {
     }
 }
 
-template <typename Pass> void Engine::ForEachStillThere(const std::vector<Component*>& taken, Pass&& pass) {
-    const std::uint64_t removals = _removals;
+template <typename Pass>
+void Engine::ForEachStillThere(const std::vector<Component*>& taken, std::uint64_t removals, Pass&& pass) {
     std::unordered_set<const Component*> there;
     for (Component* component : taken) {
         // Only a frame run from inside a callback removes anything before the frame ends.
@@ -464,7 +470,7 @@ void Engine::StartComponents() {
             waiting.push_back(component);
         }
     }
-    ForEachStillThere(waiting, [this](Component& component) {
+    ForEachStillThere(waiting, _removals, [this](Component& component) {
         // Still enabled: an earlier Start may have switched it off.
         if (!component._started && component._enableCalled && !component._destroyRequested) {
             component._started = true;
@@ -480,17 +486,33 @@ void Engine::RunCallbacks(CallbackList& list, void (*callback)(Component&)) {
     } else {
         list.Settle();
     }
-    std::vector<Component*> targets;
-    for (Component* component : list.Items) {
-        if (component->_started && !component->_destroyRequested) {
-            targets.push_back(component);
-        }
-    }
-    ForEachStillThere(targets, [this, callback](Component& component) {
-        if (component._enableCalled && !component._destroyRequested) {
+    // A pass of the same list further up the stack (this frame runs from one of its callbacks)
+    // goes on over a copy: this one walks the list itself.
+    list.DetachPass();
+    CallbackList::Pass pass;
+    struct Restore {
+        CallbackList& List;
+        CallbackList::Pass* Outer;
+        ~Restore() { List.Running = Outer; }
+    } restore{list, list.Running};
+    list.Running = &pass;
+    const std::uint64_t removals = _removals;
+    auto due = [](const Component& component) {
+        return component._started && component._enableCalled && !component._destroyRequested;
+    };
+    while (!pass.Detached && pass.Next < list.Items.size()) {
+        Component& component = *list.Items[pass.Next++];
+        if (due(component)) {
             Call(component, callback);
         }
-    });
+    }
+    if (pass.Detached) {
+        ForEachStillThere(pass.Left, removals, [&](Component& component) {
+            if (due(component)) {
+                Call(component, callback);
+            }
+        });
+    }
 }
 
 void Engine::Pause(bool paused) {

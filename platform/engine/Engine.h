@@ -9,6 +9,7 @@
 // console log and the frame goes on.
 #include "ComponentRegistry.h"
 #include "FrameHook.h"
+#include "FrameHookList.h"
 #include "IFront.h"
 #include "Input.h"
 #include "Resources.h"
@@ -29,6 +30,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace vanta {
@@ -154,6 +158,13 @@ public:
         }
         return list.Items;
     }
+    // Moves on whenever a component joins the list of enabled components of type T (it is
+    // enabled, or the list is refilled), so that what is derived from the members can be kept
+    // while they only leave.
+    template <typename T> std::uint64_t EnabledJoins() {
+        EnabledComponents<T>();
+        return _enabledLists[EnabledListSlot<T>()]->Joins;
+    }
     // Moves on whenever a component is added or marked destroyed, or an object is placed,
     // moved or removed, so that what is derived from the hierarchy can be kept until then.
     std::uint64_t StructureVersion() const { return _structureVersion; }
@@ -206,17 +217,31 @@ private:
         std::vector<const Component*> Owners;
         std::vector<const Component*> Leaving;
         bool Stale = true;
+        std::uint64_t Joins = 0;
 
     private:
         virtual void ClearItems() = 0;
     };
     template <typename T> class TypedEnabledList : public EnabledList {
     public:
-        bool Matches(Component& component) const override { return Cast(component) != nullptr; }
+        // Whether a type matches is asked whenever a component is enabled, of every list; the
+        // answer is kept per dynamic type, as a cast that fails compares type names.
+        bool Matches(Component& component) const override {
+            const std::type_info* type = &typeid(component);
+            for (const auto& [known, matches] : _matches) {
+                if (known == type) {
+                    return matches;
+                }
+            }
+            const bool matches = Cast(component) != nullptr;
+            _matches.emplace_back(type, matches);
+            return matches;
+        }
         void Add(Component& component) override {
-            if (T* match = Cast(component)) {
-                Items.push_back(match);
+            if (Matches(component)) {
+                Items.push_back(Convert(component));
                 Owners.push_back(&component);
+                ++Joins;
             }
         }
         // A leaving entry still exists (lists settle whenever a component is freed), so the
@@ -227,17 +252,23 @@ private:
                 Leaving.erase(back, Leaving.end());
                 return;
             }
-            T* match = Cast(component);
+            T* match = Convert(component);
             const auto at = std::upper_bound(
                 Owners.begin(), Owners.end(), &component,
                 [](const Component* a, const Component* b) { return Engine::ComesBefore(*a, *b); });
-            Items.insert(Items.begin() + (at - Owners.begin()), match);
+            const auto index = static_cast<std::size_t>(at - Owners.begin());
+            if (Running && !Running->Detached && index < Running->Next) {
+                ++Running->Next;
+            }
+            Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(index), match);
             Owners.insert(at, &component);
+            ++Joins;
         }
         void Settle() override {
             if (Leaving.empty()) {
                 return;
             }
+            DetachPass();
             std::sort(Leaving.begin(), Leaving.end());
             const auto left = [this](const Component* owner) {
                 return Leaving.size() <= 4 ? std::find(Leaving.begin(), Leaving.end(), owner) != Leaving.end()
@@ -257,15 +288,44 @@ private:
         }
         std::vector<T*> Items;
 
+        // A walk over Items in place: the index of the next item, kept right while components
+        // join. Should the list be refilled or compacted meanwhile (a frame run from inside a
+        // callback), the walk goes on over a copy of the items it had left.
+        struct Pass {
+            std::size_t Next = 0;
+            bool Detached = false;
+            std::vector<T*> Left;
+        };
+        Pass* Running = nullptr;
+        void DetachPass() {
+            if (Running && !Running->Detached) {
+                Running->Left.assign(Items.begin() + static_cast<std::ptrdiff_t>(Running->Next), Items.end());
+                Running->Detached = true;
+            }
+        }
+
     private:
         virtual T* Cast(Component& component) const { return dynamic_cast<T*>(&component); }
-        void ClearItems() override { Items.clear(); }
+        // A component known to match.
+        static T* Convert(Component& component) {
+            if constexpr (std::is_base_of_v<Component, T>) {
+                return static_cast<T*>(&component);
+            } else {
+                return dynamic_cast<T*>(&component);
+            }
+        }
+        mutable std::vector<std::pair<const std::type_info*, bool>> _matches;
+        void ClearItems() override {
+            DetachPass();
+            Items.clear();
+        }
     };
     // The components whose frame callback is not known to be empty.
     class CallbackList final : public TypedEnabledList<Component> {
     public:
         explicit CallbackList(std::uint8_t empty) : Empty(empty) {}
         const std::uint8_t Empty;
+        bool Matches(Component& component) const override { return Cast(component) != nullptr; }
 
     private:
         Component* Cast(Component& component) const override {
@@ -276,6 +336,10 @@ private:
     };
     // The components that have not started yet.
     class StartList final : public TypedEnabledList<Component> {
+    public:
+        bool Matches(Component& component) const override { return Cast(component) != nullptr; }
+
+    private:
         Component* Cast(Component& component) const override {
             return &component == component._owner->_transform || component._started ? nullptr : &component;
         }
@@ -304,13 +368,15 @@ private:
     void MarkLive(SceneObject& object);
     void Wake(SceneObject& object);
     void ForEachObject(const std::function<void(SceneObject&)>& action);
-    // Of the components taken before a callback ran, those that still exist.
-    template <typename Pass> void ForEachStillThere(const std::vector<Component*>& taken, Pass&& pass);
+    // Of the components taken before a callback ran, those that still exist after the removals
+    // counted since `removals`.
+    template <typename Pass>
+    void ForEachStillThere(const std::vector<Component*>& taken, std::uint64_t removals, Pass&& pass);
     void StartComponents();
     // Runs callback on every started, active and enabled component of the list.
     void RunCallbacks(CallbackList& list, void (*callback)(Component&));
-    Event<>& HooksOf(FrameStage stage) { return _hooks[static_cast<std::size_t>(stage)]; }
-    void RunHooks(FrameStage stage) { HooksOf(stage).Invoke(); }
+    FrameHookList& HooksOf(FrameStage stage) { return _hooks[static_cast<std::size_t>(stage)]; }
+    void RunHooks(FrameStage stage);
     void CompleteResources();
     void RemoveDestroyed();
     void TearDown(SceneObject& object);
@@ -346,7 +412,7 @@ private:
     std::vector<Handle<SceneObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
     std::vector<PendingResource> _pendingResources;
-    std::array<Event<>, 5> _hooks;
+    std::array<FrameHookList, 5> _hooks;
     // Lets a hook tell whether its engine is still there.
     std::shared_ptr<const void> _life = std::make_shared<int>(0);
     std::vector<std::unique_ptr<EnabledList>> _enabledLists;

@@ -19,7 +19,7 @@ FrameHook& FrameHook::operator=(FrameHook&& other) noexcept {
 
 void FrameHook::Reset() {
     if (_engine && !_engineLife.expired()) {
-        _engine->HooksOf(_stage) -= _id;
+        _engine->HooksOf(_stage).Remove(_id);
     }
     _engine = nullptr;
     _engineLife.reset();

@@ -74,11 +74,23 @@ public:
     // A number no earlier change had, taken whenever a local value changes: what is derived
     // from the placement holds while the stamps up to the root stay.
     std::uint64_t ChangeStamp() const { return _changeStamp; }
+    // A watched transform moves WatchedChanges on whenever its local values change, so that a
+    // cache of a few placements (the still colliders') is checked with one number a frame.
+    void SetWatched(bool watched) { _watched = watched; }
+    bool Watched() const { return _watched; }
+    static std::uint64_t WatchedChanges() { return _watchedChanges; }
 
 private:
-    void Changed() { _changeStamp = ++_lastChange; }
+    void Changed() {
+        _changeStamp = ++_lastChange;
+        if (_watched) {
+            ++_watchedChanges;
+        }
+    }
     static inline std::uint64_t _lastChange = 0;
+    static inline std::uint64_t _watchedChanges = 0;
     std::uint64_t _changeStamp = 0;
+    bool _watched = false;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();

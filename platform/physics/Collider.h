@@ -35,10 +35,15 @@ public:
 
     // Ends the contacts this collider has, while both sides still exist.
     void OnDisable() override;
+    // Moves on whenever a collider's own shape values change.
+    static std::uint64_t ShapeChanges() { return _shapeChanges; }
 
 protected:
     // The shape's own values changed.
-    void ShapeChanged() { _placementStamp = UINT64_MAX; }
+    void ShapeChanged() {
+        _placementStamp = UINT64_MAX;
+        ++_shapeChanges;
+    }
     bool _isTrigger = false;
 
 private:
@@ -46,6 +51,7 @@ private:
     void FindRigidbody(std::uint64_t version) const;
     void Place(std::uint64_t stamp, std::uint64_t version) const;
 
+    static inline std::uint64_t _shapeChanges = 0;
     std::uint64_t _creationOrder;
     // The physics asks every frame; the answer holds until the hierarchy changes.
     mutable Rigidbody* _body = nullptr;

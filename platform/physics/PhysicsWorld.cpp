@@ -73,24 +73,29 @@ PhysicsWorld::Key PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
 
 std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
     // Only a pair with a body on at least one side reports, so each collider on a body is tested
-    // against the others, and the many without one (items, scenery) are never tested among
-    // themselves nor sorted. A game has a few bodies and many still colliders.
-    const std::vector<Collider*>& colliders = _engine.EnabledComponents<Collider>();
-    std::vector<Entry> bodied;
-    std::vector<Collider*> still;
-    still.reserve(colliders.size());
-    for (Collider* collider : colliders) {
-        // Listed means active and enabled; only a pending destroy is left to check.
-        if (collider->IsDestroyRequested() || collider->GetSceneObject().IsDestroyRequested()) {
-            continue;
-        }
-        if (Rigidbody* body = collider->AttachedRigidbody()) {
-            bodied.push_back({collider, &collider->WorldPlacement(), body});
-        } else {
-            still.push_back(collider);
-        }
-    }
+    // against the other bodied ones and against the still colliders near it, which the index
+    // finds along the track; the many still ones are never tested among themselves.
     std::vector<Pair> pairs;
+    std::vector<Entry> bodied;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        _index.Refresh(_engine);
+        bodied.clear();
+        bool bodyGone = false;
+        for (const Handle<Collider>& handle : _index.Bodied()) {
+            Collider* collider = handle.Get();
+            if (!collider || !Participates(*collider)) {
+                continue;
+            }
+            Rigidbody* body = collider->AttachedRigidbody();
+            bodyGone = bodyGone || !body;
+            bodied.push_back({collider, &collider->WorldPlacement(), body});
+        }
+        if (!bodyGone) {
+            break;
+        }
+        // A body went from under a collider, which is still now.
+        _index.Invalidate();
+    }
     if (bodied.empty()) {
         return pairs;
     }
@@ -112,13 +117,13 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::FindContacts() const {
             test(bodied[i], bodied[j]);
         }
     }
-    for (Collider* collider : still) {
-        const Collider::Placement& placed = collider->WorldPlacement();
-        for (const Entry& moving : bodied) {
-            if (moving.placed->Box.Intersects(placed.Box)) {
-                test(moving, {collider, &placed, nullptr});
+    for (const Entry& moving : bodied) {
+        _index.ForEachStillNear(moving.placed->Box, [&](const ColliderIndex::Still& still) {
+            Collider* collider = still.Life.Get();
+            if (collider && Participates(*collider)) {
+                test(moving, {collider, &collider->WorldPlacement(), nullptr});
             }
-        }
+        });
     }
     std::sort(pairs.begin(), pairs.end(),
               [](const Pair& x, const Pair& y) { return KeyOf(*x.A, *x.B) < KeyOf(*y.A, *y.B); });

@@ -6,6 +6,7 @@
 // so that a handler may switch itself back on. A collider that is disabled,
 // deactivated or destroyed while in contact ends its contacts at once, while both sides exist.
 #include "Collider.h"
+#include "ColliderIndex.h"
 #include "platform/core/Event.h"
 #include "platform/engine/FrameHook.h"
 #include "platform/engine/Object.h"
@@ -61,6 +62,8 @@ private:
 
     Engine& _engine;
     FrameHook _hook;
+    // Kept across steps; FindContacts only refreshes it.
+    mutable ColliderIndex _index;
     std::map<Key, Contact> _contacts;
 };
 

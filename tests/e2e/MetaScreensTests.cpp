@@ -186,6 +186,33 @@ TEST_F(MetaScreensTest, StartScreenOpensEveryScreenAndNothingOfItStartsTheRace) 
     EXPECT_TRUE(Problems.empty()) << Problems.front();
 }
 
+TEST_F(MetaScreensTest, TheGiftCountdownTurnsWithTheSecondsAndNothingOfItRunsInTheRace) {
+    StartWith({});
+    const std::string counter = At(StartUI, "Gift/TimeLeft");
+    const auto gift = Service<PeriodicGiftModel>();
+    // Refreshed once a second, each second's text still shows from the frame it turns over.
+    int changes = 0;
+    std::string shown = TextOf(counter);
+    for (int frame = 0; frame < 150; ++frame) {
+        Engine->Frame();
+        ASSERT_EQ(TextOf(counter), gift->TimeLeftPretty()) << "frame " << frame;
+        changes += TextOf(counter) != shown ? 1 : 0;
+        shown = TextOf(counter);
+    }
+    EXPECT_GE(changes, 2);
+
+    TapAt(Now() + 0.5f);
+    TapAt(Now() + 0.1f);
+    RunSeconds(3);
+    ASSERT_FALSE(Waiting());
+    // The start screen is gone and its countdown with it: the seconds run on, the text does not.
+    const std::string frozen = TextOf(counter);
+    RunSeconds(2);
+    EXPECT_EQ(TextOf(counter), frozen);
+    EXPECT_NE(gift->TimeLeftPretty(), frozen);
+    EXPECT_TRUE(Problems.empty()) << Problems.front();
+}
+
 TEST_F(MetaScreensTest, ChestsOpenInGenerationOrderAndTheAdvertisementGrantsKeys) {
     // The built-in configuration: coins 20 to 60, the fifth chest ever opened holds a skin,
     // 3 keys per advertisement, one advertisement per opening.

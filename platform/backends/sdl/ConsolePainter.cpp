@@ -1,6 +1,5 @@
 #include "ConsolePainter.h"
 
-#include "SdlLibrary.h"
 #include "platform/console/ConsoleOverlay.h"
 
 #include <algorithm>
@@ -51,10 +50,7 @@ void ConsolePainter::Draw(const ConsoleOverlay& overlay, int width, int height) 
     const float textWidth = std::max(1.0f, static_cast<float>(width) - 2 * pad);
     const float lineHeight = static_cast<float>(std::max(size, _text.Measure("Ag", size, 0).y));
 
-    Sdl().SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    Sdl().SetRenderDrawColor(_renderer, Background.r, Background.g, Background.b, Background.a);
-    SDL_FRect panel{0, 0, static_cast<float>(width), panelHeight};
-    Sdl().RenderFillRectF(_renderer, &panel);
+    _surface.Fill({0, 0, static_cast<float>(width), panelHeight}, Background);
 
     // The typed line sits at the bottom of the panel, under a separator.
     float y = panelHeight - pad - lineHeight;
@@ -63,14 +59,11 @@ void ConsolePainter::Draw(const ConsoleOverlay& overlay, int width, int height) 
     const float cursorX =
         pad +
         static_cast<float>(_text.Measure(prompt + overlay.Line().substr(0, overlay.Cursor()), size, 0).x);
-    Sdl().SetRenderDrawColor(_renderer, Typed.r, Typed.g, Typed.b, Typed.a);
-    SDL_FRect cursor{cursorX, y + lineHeight * 0.1f, std::max(2.0f, static_cast<float>(size) / 8),
-                     lineHeight * 0.8f};
-    Sdl().RenderFillRectF(_renderer, &cursor);
+    _surface.Fill(
+        {cursorX, y + lineHeight * 0.1f, std::max(2.0f, static_cast<float>(size) / 8), lineHeight * 0.8f},
+        Typed);
     y -= pad / 2;
-    Sdl().SetRenderDrawColor(_renderer, Separator.r, Separator.g, Separator.b, Separator.a);
-    SDL_FRect rule{pad, y, textWidth, 1};
-    Sdl().RenderFillRectF(_renderer, &rule);
+    _surface.Fill({pad, y, textWidth, 1}, Separator);
 
     if (!overlay.Candidates().empty()) {
         const std::string offered = Join(overlay.Candidates());

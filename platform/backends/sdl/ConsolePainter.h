@@ -1,6 +1,7 @@
 #pragma once
 // Draws the open developer console over the top part of the frame: the last output lines, the
 // candidates of the last tab, and the line being typed with its cursor.
+#include "Surface2D.h"
 #include "TextPainter.h"
 
 #include <SDL.h>
@@ -11,11 +12,11 @@ class ConsoleOverlay;
 
 class ConsolePainter {
 public:
-    ConsolePainter(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text) {}
+    ConsolePainter(Surface2D& surface, TextPainter& text) : _surface(surface), _text(text) {}
     void Draw(const ConsoleOverlay& overlay, int width, int height);
 
 private:
-    SDL_Renderer* _renderer;
+    Surface2D& _surface;
     TextPainter& _text;
 };
 

@@ -1,15 +1,17 @@
 #include "SdlFront.h"
 
 #include "ConsolePainter.h"
+#include "CpuFramePainter.h"
+#include "GlFramePainter.h"
 #include "PointerTracker.h"
 #include "SdlColor.h"
 #include "SdlLibrary.h"
 #include "TextPainter.h"
-#include "TextureCache.h"
 #include "UiPainter.h"
-#include "WorldPainter.h"
 #include "platform/console/ConsoleOverlay.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/Errors.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Gui.h"
 
@@ -20,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace vanta {
 
@@ -79,7 +83,8 @@ bool SdlFront::DisplayAvailable() {
     return available;
 }
 
-SdlFront::SdlFront(const std::string& title, int width, int height, std::filesystem::path font) {
+SdlFront::SdlFront(const std::string& title, int width, int height, FramePainterChoice painter,
+                   std::filesystem::path font) {
     if (width <= 0 || height <= 0) {
         throw ArgumentOutOfRangeError("The window needs a positive width and height.",
                                       width <= 0 ? "width" : "height");
@@ -102,26 +107,65 @@ SdlFront::SdlFront(const std::string& title, int width, int height, std::filesys
         width = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
         height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
     }
+    const bool gl = painter == FramePainterChoice::Gl || (painter == FramePainterChoice::Default && display);
     try {
-        _window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                     height, SDL_WINDOW_RESIZABLE);
-        if (!_window) {
-            throw InvalidOperationError(std::string("Cannot open a window: ") + Sdl().GetError());
+        if (gl) {
+            try {
+                OpenWindow(title, width, height, true);
+            } catch (const InvalidOperationError& error) {
+                ConsoleLog::Log(std::string("The GL painter cannot start (") + error.what() +
+                                "); SDL's renderer draws instead.");
+                _painter.reset();
+                if (_window) {
+                    Sdl().DestroyWindow(_window);
+                    _window = nullptr;
+                }
+                Sdl().GL_ResetAttributes();
+            }
         }
-        _renderer = Sdl().CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!_renderer) {
-            throw InvalidOperationError(std::string("Cannot draw in the window: ") + Sdl().GetError());
+        if (!_painter) {
+            OpenWindow(title, width, height, false);
         }
         _pointer = std::make_unique<PointerTracker>();
-        _textures = std::make_unique<TextureCache>(_renderer);
-        _text = std::make_unique<TextPainter>(_renderer, std::move(font));
-        _world = std::make_unique<WorldPainter>(_renderer, *_textures);
-        _ui = std::make_unique<UiPainter>(_renderer, *_textures, *_text);
-        _consolePainter = std::make_unique<ConsolePainter>(_renderer, *_text);
+        _text = std::make_unique<TextPainter>(_painter->Surface(), font);
+        _ui = std::make_unique<UiPainter>(_painter->Surface(), *_text);
+        _consolePainter = std::make_unique<ConsolePainter>(_painter->Surface(), *_text);
     } catch (...) {
         Close();
         throw;
     }
+}
+
+void SdlFront::OpenWindow(const std::string& title, int width, int height, bool gl) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    std::set<std::string> loaded;
+    if (gl) {
+        GlFramePainter::AskForContext();
+        flags |= SDL_WINDOW_OPENGL;
+        loaded = LoadedLibraries();
+    }
+    // The GL driver SDL opens stays for the process's life, as SDL itself does, whether it starts
+    // or not: it is not made to be unloaded.
+    struct KeepDriver {
+        const std::set<std::string>& Before;
+        bool Gl;
+        ~KeepDriver() {
+            if (Gl) {
+                KeepLibrariesLoadedSince(Before);
+            }
+        }
+    } keep{loaded, gl};
+    _window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 flags);
+    if (!_window) {
+        throw InvalidOperationError(std::string("Cannot open a window: ") + Sdl().GetError());
+    }
+    if (gl) {
+        _painter = std::make_unique<GlFramePainter>(_window);
+    } else {
+        _painter = std::make_unique<CpuFramePainter>(_window);
+    }
+    _gl = gl;
 }
 
 SdlFront::~SdlFront() {
@@ -129,20 +173,11 @@ SdlFront::~SdlFront() {
 }
 
 void SdlFront::Close() {
-    // Textures belong to the renderer, so they go first.
+    // What the painter made goes with it, so the painters that use it go first.
     _consolePainter.reset();
     _ui.reset();
-    _world.reset();
     _text.reset();
-    _textures.reset();
-    if (_frame) {
-        Sdl().DestroyTexture(_frame);
-        _frame = nullptr;
-    }
-    if (_renderer) {
-        Sdl().DestroyRenderer(_renderer);
-        _renderer = nullptr;
-    }
+    _painter.reset();
     if (_window) {
         Sdl().DestroyWindow(_window);
         _window = nullptr;
@@ -154,15 +189,11 @@ void SdlFront::Close() {
 }
 
 int SdlFront::Width() const {
-    int w = 0, h = 0;
-    Sdl().GetRendererOutputSize(_renderer, &w, &h);
-    return w;
+    return _painter->OutputSize().x;
 }
 
 int SdlFront::Height() const {
-    int w = 0, h = 0;
-    Sdl().GetRendererOutputSize(_renderer, &w, &h);
-    return h;
+    return _painter->OutputSize().y;
 }
 
 void SdlFront::Resize(int width, int height) {
@@ -244,31 +275,14 @@ void SdlFront::HandleKey(const SDL_KeyboardEvent& key) {
     }
 }
 
-void SdlFront::EnsureTarget(int width, int height) {
-    if (_frame && _frameWidth == width && _frameHeight == height) {
-        return;
-    }
-    if (_frame) {
-        Sdl().DestroyTexture(_frame);
-    }
-    _frame =
-        Sdl().CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!_frame) {
-        throw InvalidOperationError(std::string("Cannot make the frame texture: ") + Sdl().GetError());
-    }
-    _frameWidth = width;
-    _frameHeight = height;
-}
-
-void SdlFront::Render() {
+void SdlFront::Render(const std::vector<GuiLabel>& labels) {
     int width = std::max(1, Width()), height = std::max(1, Height());
-    EnsureTarget(width, height);
-    Sdl().SetRenderTarget(_renderer, _frame);
-    if (Installed<Engine>::Get()) {
-        Engine& engine = Engine::Current();
-        _world->Draw(engine, width, height);
-        _ui->Draw(engine, height);
-        for (const GuiLabel& label : Gui::TakeFrameLabels()) {
+    _painter->BeginFrame(width, height);
+    Engine* engine = Installed<Engine>::Get();
+    _painter->DrawWorld(engine, width, height);
+    if (engine) {
+        _ui->Draw(*engine, height);
+        for (const GuiLabel& label : labels) {
             // Labels run past a narrow area on one line, as immediate-mode labels do; wrapping
             // "FPS:60" into a 10-pixel area stacked it letter by letter down the left edge.
             _text->Draw(label.Text, label.Style.FontSize, {label.Area.x, label.Area.y, 0, label.Area.height},
@@ -277,41 +291,19 @@ void SdlFront::Render() {
         if (_console) {
             _consolePainter->Draw(*_console, width, height);
         }
-    } else {
-        Sdl().SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        Sdl().RenderClear(_renderer);
     }
-    Sdl().SetRenderTarget(_renderer, nullptr);
+    _painter->EndFrame();
     _text->EndFrame();
-    _textures->DropExpired();
 }
 
 void SdlFront::Present() {
-    Render();
-    Sdl().SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    Sdl().RenderClear(_renderer);
-    Sdl().RenderCopy(_renderer, _frame, nullptr, nullptr);
-    Sdl().RenderPresent(_renderer);
+    _labels = Gui::TakeFrameLabels();
+    Render(_labels);
+    _painter->Present();
 }
 
 Image SdlFront::Screenshot() {
-    if (!_frame) {
-        Render();
-    }
-    Image image(_frameWidth, _frameHeight);
-    Sdl().SetRenderTarget(_renderer, _frame);
-    int read = Sdl().RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(),
-                                      _frameWidth * 4);
-    Sdl().SetRenderTarget(_renderer, nullptr);
-    if (read != 0) {
-        throw InvalidOperationError(std::string("Cannot read the frame: ") + Sdl().GetError());
-    }
-    // The window is opaque, whatever alpha the blending left behind.
-    auto& pixels = image.Pixels();
-    for (std::size_t i = 3; i < pixels.size(); i += 4) {
-        pixels[i] = 255;
-    }
-    return image;
+    return _painter->Screenshot([this] { Render(_labels); });
 }
 
 void SdlFront::Screenshot(const std::filesystem::path& file) {

@@ -3,26 +3,30 @@
 // touches as the pointer, focus changes as pause and resume, and each frame drawn as the world
 // from the main camera, the UI canvases over it and the immediate-mode labels on top.
 // With SDL's offscreen video driver it draws without a display (tests take screenshots so).
+// On a display the GL painter draws; offscreen the CPU painter (SDL's own rasteriser, the same
+// bytes on every machine), unless a painter is asked for. Where the GL painter cannot start, the
+// CPU painter takes over and one log line says why.
 #include "platform/engine/IFront.h"
+#include "platform/ui/Gui.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_KeyboardEvent;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace vanta {
 
 class ConsoleOverlay;
 class ConsolePainter;
+class FramePainter;
 class PointerTracker;
-class TextureCache;
 class TextPainter;
-class WorldPainter;
 class UiPainter;
+
+enum class FramePainterChoice { Default, Gl, Cpu };
 
 class SdlFront final : public IFront {
 public:
@@ -30,7 +34,9 @@ public:
 
     // A window of the given size, scaled down to fit the desktop where there is one.
     // Throws InvalidOperationError when SDL cannot open it.
-    SdlFront(const std::string& title, int width, int height, std::filesystem::path font = DefaultFont);
+    SdlFront(const std::string& title, int width, int height,
+             FramePainterChoice painter = FramePainterChoice::Default,
+             std::filesystem::path font = DefaultFont);
     ~SdlFront() override;
     SdlFront(const SdlFront&) = delete;
     SdlFront& operator=(const SdlFront&) = delete;
@@ -53,27 +59,28 @@ public:
     // The size of the drawing area in pixels.
     int Width() const;
     int Height() const;
+    // Whether the GL painter draws (false: the CPU painter).
+    bool DrawsWithGl() const { return _gl; }
 
 private:
     void Close();
-    void Render();
-    void EnsureTarget(int width, int height);
+    void OpenWindow(const std::string& title, int width, int height, bool gl);
+    // Draws the current engine's frame with the labels given.
+    void Render(const std::vector<GuiLabel>& labels);
     void HandleKey(const SDL_KeyboardEvent& key);
 
     bool _videoStarted = false;
     SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    // Each frame is drawn here and copied to the window, so a screenshot reads the frame shown.
-    SDL_Texture* _frame = nullptr;
-    int _frameWidth = 0, _frameHeight = 0;
+    std::unique_ptr<FramePainter> _painter;
+    bool _gl = false;
     bool _focused = true;
     std::unique_ptr<PointerTracker> _pointer;
-    std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextPainter> _text;
-    std::unique_ptr<WorldPainter> _world;
     std::unique_ptr<UiPainter> _ui;
     std::unique_ptr<ConsolePainter> _consolePainter;
     ConsoleOverlay* _console = nullptr;
+    // The last frame's labels, for a screenshot drawn again.
+    std::vector<GuiLabel> _labels;
 };
 
 } // namespace vanta

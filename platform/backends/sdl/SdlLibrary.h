@@ -16,8 +16,17 @@ namespace vanta {
     X(DestroyRenderer)                                                                                       \
     X(DestroyTexture)                                                                                        \
     X(DestroyWindow)                                                                                         \
+    X(ConvertSurfaceFormat)                                                                                  \
     X(FreeSurface)                                                                                           \
     X(GetCurrentAudioDriver)                                                                                 \
+    X(GL_CreateContext)                                                                                      \
+    X(GL_DeleteContext)                                                                                      \
+    X(GL_GetDrawableSize)                                                                                    \
+    X(GL_GetProcAddress)                                                                                     \
+    X(GL_ResetAttributes)                                                                                    \
+    X(GL_SetAttribute)                                                                                       \
+    X(GL_SetSwapInterval)                                                                                    \
+    X(GL_SwapWindow)                                                                                         \
     X(GetCurrentVideoDriver)                                                                                 \
     X(GetDisplayUsableBounds)                                                                                \
     X(GetError)                                                                                              \

@@ -14,7 +14,7 @@ namespace {
 constexpr int MaxPixelSize = 1000;
 }
 
-TextPainter::TextPainter(SDL_Renderer* renderer, const std::filesystem::path& font) : _renderer(renderer) {
+TextPainter::TextPainter(Surface2D& surface, const std::filesystem::path& font) : _surface(surface) {
     if (Ttf().Init() != 0) {
         throw InvalidOperationError(std::string("SDL_ttf cannot start: ") + Sdl().GetError());
     }
@@ -27,7 +27,7 @@ TextPainter::TextPainter(SDL_Renderer* renderer, const std::filesystem::path& fo
 
 TextPainter::~TextPainter() {
     for (auto& [key, entry] : _entries) {
-        Sdl().DestroyTexture(entry.Texture);
+        _surface.DropText(entry.Texture);
     }
     if (_font) {
         Ttf().CloseFont(_font);
@@ -52,13 +52,12 @@ TextPainter::Entry* TextPainter::Render(const Key& key) {
     if (!surface) {
         return nullptr;
     }
-    SDL_Texture* texture = Sdl().CreateTextureFromSurface(_renderer, surface);
+    Texture2D texture = _surface.MakeText(surface);
     Entry entry{texture, surface->w, surface->h, true};
     Sdl().FreeSurface(surface);
     if (!texture) {
         return nullptr;
     }
-    Sdl().SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return &_entries.emplace(key, entry).first->second;
 }
 
@@ -79,10 +78,7 @@ void TextPainter::Draw(const std::string& text, int pixelSize, const SDL_FRect& 
     float y = placement.Vertical == TextVertical::Top      ? area.y
               : placement.Vertical == TextVertical::Middle ? area.y + (area.h - h) / 2
                                                            : area.y + area.h - h;
-    SDL_FRect target{x, y, w, h};
-    Sdl().SetTextureColorMod(entry->Texture, color.r, color.g, color.b);
-    Sdl().SetTextureAlphaMod(entry->Texture, color.a);
-    Sdl().RenderCopyF(_renderer, entry->Texture, nullptr, &target);
+    _surface.Copy(entry->Texture, {x, y, w, h}, color);
 }
 
 SDL_Point TextPainter::Measure(const std::string& text, int pixelSize, int wrapWidth) {
@@ -97,7 +93,7 @@ SDL_Point TextPainter::Measure(const std::string& text, int pixelSize, int wrapW
 void TextPainter::EndFrame() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (!it->second.Used) {
-            Sdl().DestroyTexture(it->second.Texture);
+            _surface.DropText(it->second.Texture);
             it = _entries.erase(it);
         } else {
             it->second.Used = false;

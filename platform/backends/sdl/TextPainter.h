@@ -1,6 +1,8 @@
 #pragma once
 // Draws UTF-8 text with one TrueType font at any pixel size, wrapped to a width and placed
 // inside a rectangle. Rendered lines are kept as textures while they are drawn every frame.
+#include "Surface2D.h"
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -23,7 +25,7 @@ struct TextPlacement {
 class TextPainter {
 public:
     // A font that cannot be opened is reported once in the console log; text is then left out.
-    TextPainter(SDL_Renderer* renderer, const std::filesystem::path& font);
+    TextPainter(Surface2D& surface, const std::filesystem::path& font);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
@@ -40,13 +42,13 @@ public:
 private:
     using Key = std::tuple<std::string, int, int, TextHorizontal>;
     struct Entry {
-        SDL_Texture* Texture;
+        Texture2D Texture;
         int Width, Height;
         bool Used;
     };
     Entry* Render(const Key& key);
 
-    SDL_Renderer* _renderer;
+    Surface2D& _surface;
     TTF_Font* _font = nullptr;
     std::map<Key, Entry> _entries;
 };

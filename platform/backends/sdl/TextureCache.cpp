@@ -1,17 +1,14 @@
 #include "TextureCache.h"
 
-#include "SdlLibrary.h"
-#include "platform/core/ConsoleLog.h"
-
 namespace vanta {
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : _entries) {
-        Sdl().DestroyTexture(entry.Texture);
+        _destroy(entry.Texture);
     }
 }
 
-SDL_Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
+Texture2D TextureCache::Get(const std::shared_ptr<const Image>& image) {
     if (!image || image->Width() <= 0 || image->Height() <= 0) {
         return nullptr;
     }
@@ -21,17 +18,13 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
         if (!it->second.Source.expired()) {
             return it->second.Texture;
         }
-        Sdl().DestroyTexture(it->second.Texture);
+        _destroy(it->second.Texture);
         _entries.erase(it);
     }
-    SDL_Texture* texture = Sdl().CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                               image->Width(), image->Height());
+    Texture2D texture = _make(*image);
     if (!texture) {
-        ConsoleLog::LogError(std::string("Cannot make a texture of a sprite: ") + Sdl().GetError());
         return nullptr;
     }
-    Sdl().UpdateTexture(texture, nullptr, image->Pixels().data(), image->Width() * 4);
-    Sdl().SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     _entries.emplace(image.get(), Entry{image, texture});
     return texture;
 }
@@ -39,7 +32,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
 void TextureCache::DropExpired() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.Source.expired()) {
-            Sdl().DestroyTexture(it->second.Texture);
+            _destroy(it->second.Texture);
             it = _entries.erase(it);
         } else {
             ++it;

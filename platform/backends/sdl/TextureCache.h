@@ -1,9 +1,10 @@
 #pragma once
-// SDL textures of engine images (sprites), made on first use and kept while the image lives.
+// Textures of engine images (sprites), made on first use and kept while the image lives; the
+// painter that owns the cache says how its textures are made and freed.
+#include "Surface2D.h"
 #include "platform/engine/Image.h"
 
-#include <SDL.h>
-
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -11,22 +12,25 @@ namespace vanta {
 
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    // make returns nullptr when it cannot make a texture (and says why itself).
+    TextureCache(std::function<Texture2D(const Image&)> make, std::function<void(Texture2D)> destroy)
+        : _make(std::move(make)), _destroy(std::move(destroy)) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // nullptr for an empty image or when SDL cannot make the texture.
-    SDL_Texture* Get(const std::shared_ptr<const Image>& image);
+    // nullptr for an empty image or when the texture cannot be made.
+    Texture2D Get(const std::shared_ptr<const Image>& image);
     // Frees the textures of images that are gone.
     void DropExpired();
 
 private:
     struct Entry {
         std::weak_ptr<const Image> Source;
-        SDL_Texture* Texture;
+        Texture2D Texture;
     };
-    SDL_Renderer* _renderer;
+    std::function<Texture2D(const Image&)> _make;
+    std::function<void(Texture2D)> _destroy;
     std::map<const Image*, Entry> _entries;
 };
 

@@ -1,7 +1,6 @@
 #include "UiPainter.h"
 
 #include "SdlColor.h"
-#include "SdlLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -23,17 +22,17 @@ TextPlacement TextPlacementOf(ui::TextAnchor anchor) {
 }
 } // namespace
 
-void UiPainter::DrawQuad(SDL_Texture* texture, const SDL_FRect& area, const SDL_FRect& uv, SDL_Color color) {
+void UiPainter::DrawQuad(Texture2D texture, const SDL_FRect& area, const SDL_FRect& uv, SDL_Color color) {
     float x0 = area.x, y0 = area.y, x1 = area.x + area.w, y1 = area.y + area.h;
     SDL_Vertex corners[4] = {{{x0, y0}, color, {uv.x, uv.y}},
                              {{x1, y0}, color, {uv.w, uv.y}},
                              {{x1, y1}, color, {uv.w, uv.h}},
                              {{x0, y1}, color, {uv.x, uv.h}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    Sdl().RenderGeometry(_renderer, texture, corners, 4, indices, 6);
+    _surface.Triangles(texture, corners, 4, indices, 6);
 }
 
-void UiPainter::DrawRadial(SDL_Texture* texture, const SDL_FRect& area, float fill, SDL_Color color) {
+void UiPainter::DrawRadial(Texture2D texture, const SDL_FRect& area, float fill, SDL_Color color) {
     if (fill >= 1) {
         DrawQuad(texture, area, {0, 0, 1, 1}, color);
         return;
@@ -66,12 +65,10 @@ void UiPainter::DrawRadial(SDL_Texture* texture, const SDL_FRect& area, float fi
         _vertices.push_back(vertex(edge(angles[i])));
         _vertices.push_back(vertex(edge(angles[i + 1])));
     }
-    Sdl().RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()), nullptr,
-                         0);
+    _surface.Triangles(texture, _vertices.data(), static_cast<int>(_vertices.size()), nullptr, 0);
 }
 
 void UiPainter::Draw(Engine& engine, int height) {
-    Sdl().SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     for (const ui::UiDrawItem& item : ui::CollectDrawList(engine)) {
         if (item.Tint.a <= 0) {
             continue;
@@ -81,8 +78,7 @@ void UiPainter::Draw(Engine& engine, int height) {
         SDL_FRect area{r.x, static_cast<float>(height) - (r.y + r.height), r.width, r.height};
         SDL_Color color = ToSdlColor(item.Tint);
         if (auto* image = dynamic_cast<ui::Image*>(item.Source)) {
-            SDL_Texture* texture =
-                image->GetSprite() ? _textures.Get(image->GetSprite()->Texture()) : nullptr;
+            Texture2D texture = image->GetSprite() ? _surface.Sprite(image->GetSprite()->Texture()) : nullptr;
             float fill = image->Type() == ui::ImageType::Filled ? image->FillAmount() : 1.0f;
             if (fill <= 0) {
                 continue;

@@ -123,7 +123,7 @@ SDL_Texture* WorldPainter::MaterialTexture(const Material& material) {
         return nullptr;
     }
     try {
-        return _textures.Get(RenderAssets::Current().LoadSprite(name)->Texture());
+        return static_cast<SDL_Texture*>(_textures.Get(RenderAssets::Current().LoadSprite(name)->Texture()));
     } catch (const KeyNotFoundError& error) {
         // Said once, not every frame.
         _missingTextures.insert(name);
@@ -159,7 +159,7 @@ void WorldPainter::AddRenderer(const RenderItem& item, Color ambient) {
         if (!sprite->GetSprite()) {
             return;
         }
-        surface.Texture = _textures.Get(sprite->GetSprite()->Texture());
+        surface.Texture = static_cast<SDL_Texture*>(_textures.Get(sprite->GetSprite()->Texture()));
         Vector2 half = sprite->Size() / 2;
         spriteQuad.push_back({{Vector3{-half.x, -half.y, 0}, Vector3{half.x, -half.y, 0},
                                Vector3{half.x, half.y, 0}, Vector3{-half.x, half.y, 0}},

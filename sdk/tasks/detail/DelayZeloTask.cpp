@@ -5,7 +5,7 @@
 namespace korvane::tessel::zelotasks::detail {
 
 IZeloTaskPtr<> DelayZeloTask::Create(vanta::TimeSpan time, const vanta::CancellationToken& token) {
-    auto* task = new DelayZeloTask(vanta::DateTime::Now() + time);
+    auto* task = new DelayZeloTask(vanta::DateTime::UtcNow() + time);
     IZeloTaskPtr<> result(task);
     task->_registration = RegisterTryCancel(task, token);
     task->AddRef();
@@ -19,7 +19,7 @@ void DelayZeloTask::Tick(DelayZeloTask* task) {
         task->_registration.Dispose();
         return;
     }
-    if (vanta::DateTime::Now() >= task->_endTime) {
+    if (vanta::DateTime::UtcNow() >= task->_endTime) {
         task->_registration.Dispose();
         task->Resolve();
         return;

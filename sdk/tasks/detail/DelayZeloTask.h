@@ -9,8 +9,9 @@ namespace korvane::tessel::zelotasks::detail {
 
 template <typename Task> void PostTick(Task* task);
 
-// Resolves on the first tick that finds the local clock at or past the end time; ticks once at
-// creation, then once per frame through the main-thread queue.
+// Resolves on the first tick that finds the clock at or past the end time; ticks once at
+// creation, then once per frame through the main-thread queue. The clock is read in UTC, so no
+// tick converts to local time and a change of summer time neither ends nor stretches a wait.
 class DelayZeloTask final : public ZeloTask<void>, private vanta::WorkItem {
 public:
     static IZeloTaskPtr<> Create(vanta::TimeSpan time, const vanta::CancellationToken& token);

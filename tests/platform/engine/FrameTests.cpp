@@ -68,6 +68,49 @@ TEST_F(EngineTest, FrameHooksRunAtTheirStages) {
     EXPECT_EQ(Front.PresentedFrames(), 2);
 }
 
+TEST_F(EngineTest, AHookAddedWhileItsStageRunsWaitsAFrameAndOneRemovedIsSkippedAtOnce) {
+    FrameHook added, second;
+    FrameHook first = engine->AddFrameHook(FrameStage::Physics, [&] {
+        Journal().push_back("first");
+        if (Journal().size() == 1) {
+            added = engine->AddFrameHook(FrameStage::Physics, [] { Journal().push_back("added"); });
+            // Removing a later hook, and this one itself, while the stage runs.
+            second.Reset();
+            first.Reset();
+        }
+    });
+    second = engine->AddFrameHook(FrameStage::Physics, [] { Journal().push_back("second"); });
+    engine->Frame();
+    EXPECT_THAT(Journal(), ElementsAre("first"));
+    engine->Frame();
+    EXPECT_THAT(Journal(), ElementsAre("first", "added"));
+}
+
+// An Update that runs a whole frame (a test driving the engine from a component): the inner frame
+// walks the lists itself and frees a destroyed component; the outer pass goes on without it.
+TEST_F(EngineTest, AFrameRunFromAnUpdateLeavesTheOuterPassCallingOnlyWhatIsStillThere) {
+    struct Nested : Recorder {
+        void Update() override {
+            Recorder::Update();
+            if (++frames == 2) {
+                Engine& engine = GetSceneObject().GetEngine();
+                engine.Destroy(*engine.Find("C"));
+                engine.Frame();
+            }
+        }
+        int frames = 0;
+    };
+    CreateObject("A").AddComponent<Nested>();
+    CreateObject("B").AddComponent<Recorder>();
+    CreateObject("C").AddComponent<Recorder>();
+    engine->Frame();
+    const std::size_t from = Journal().size();
+    engine->Frame();
+    EXPECT_THAT(Since(from),
+                ElementsAre("A.Update", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "C.OnDisable",
+                            "C.OnDestroy", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+}
+
 TEST_F(EngineTest, PointerEdgesLastOneFrame) {
     Front.Tap({100, 200}).Wait(1).Down({10, 10}).Move({30, 10}).Up();
     struct Seen {

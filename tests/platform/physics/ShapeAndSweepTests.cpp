@@ -134,3 +134,53 @@ TEST(PhysicsDeterminismTest, SameSceneGivesSameCallbacksInSameOrder) {
 
 } // namespace
 } // namespace vanta::testing
+
+namespace vanta::testing {
+namespace {
+
+// The still colliders are indexed along the track between steps; whatever changes one of them
+// shows at the next step: a parent moving it, its own size, a body under it, its end.
+TEST_F(PhysicsTest, StillCollidersThatMoveResizeGainABodyOrGoAreSeenAtTheNextStep) {
+    SceneObject& car = Make("Car", {0, 0, 0});
+    car.AddComponent<Rigidbody>().SetIsKinematic(true);
+    car.AddComponent<SphereCollider>().SetIsTrigger(true);
+    SceneObject& holder = engine->CreateObject("Holder");
+    holder.GetTransform().SetPosition({0, 0, 40});
+    SceneObject& far = Make("Far", {0, 0, 0});
+    far.GetTransform().SetParent(&holder.GetTransform(), false);
+    auto& farShape = far.AddComponent<SphereCollider>();
+    farShape.SetIsTrigger(true);
+    SceneObject& near = Make("Near", {0, 0, 0.5f});
+    near.AddComponent<SphereCollider>().SetIsTrigger(true);
+    SceneObject& side = Make("Side", {3, 0, 0});
+    auto& sideShape = side.AddComponent<SphereCollider>();
+    sideShape.SetIsTrigger(true);
+    SceneObject& loner = Make("Loner", {0, 0, 80});
+    loner.AddComponent<SphereCollider>().SetIsTrigger(true);
+    engine->Frame();
+    auto found = [&] {
+        std::set<std::string> names;
+        for (const auto& pair : world->FindContacts()) {
+            names.insert(pair.A->Name() + "+" + pair.B->Name());
+        }
+        return names;
+    };
+    using Names = std::set<std::string>;
+    EXPECT_EQ(found(), (Names{"Car+Near"}));
+
+    holder.GetTransform().SetPosition({0, 0, 0.2f});
+    EXPECT_EQ(found(), (Names{"Car+Far", "Car+Near"})) << "moved by its parent";
+    sideShape.SetRadius(3);
+    EXPECT_EQ(found(), (Names{"Car+Far", "Car+Near", "Car+Side"})) << "grown";
+    // A body of its own: the loner now meets the still colliders near it.
+    loner.GetTransform().SetPosition({0, 0, 40});
+    loner.AddComponent<Rigidbody>().SetIsKinematic(true);
+    holder.GetTransform().SetPosition({0, 0, 40});
+    EXPECT_EQ(found(), (Names{"Car+Near", "Car+Side", "Far+Loner"})) << "under a body";
+    engine->Destroy(near);
+    engine->Frame();
+    EXPECT_EQ(found(), (Names{"Car+Side", "Far+Loner"})) << "destroyed";
+}
+
+} // namespace
+} // namespace vanta::testing

@@ -3,6 +3,7 @@
 // back from its screenshots.
 #include "platform/backends/sdl/SdlFront.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,16 @@ protected:
         std::filesystem::remove_all(Assets);
     }
 
+    // A shape of one colour, placed and sized.
+    MeshRenderer& MakeShape(PrimitiveShape shape, Vector3 position, Vector3 scale, Color color) {
+        SceneObject& object = engine->CreateObject("Shape");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetLocalScale(scale);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetShape(shape);
+        renderer.SetSharedMaterial(std::make_shared<Material>("m", color));
+        return renderer;
+    }
     // Runs a frame and returns what the window shows.
     Image Shot() {
         engine->Frame();

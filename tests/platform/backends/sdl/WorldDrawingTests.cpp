@@ -25,15 +25,6 @@ protected:
         camera.SetBackgroundColor(Sky);
         return camera;
     }
-    MeshRenderer& MakeShape(PrimitiveShape shape, Vector3 position, Vector3 scale, Color color) {
-        SceneObject& object = engine->CreateObject("Shape");
-        object.GetTransform().SetPosition(position);
-        object.GetTransform().SetLocalScale(scale);
-        auto& renderer = object.AddComponent<MeshRenderer>();
-        renderer.SetShape(shape);
-        renderer.SetSharedMaterial(std::make_shared<Material>("m", color));
-        return renderer;
-    }
     Vector2 Project(const Camera& camera, Vector3 world) const {
         Vector3 p = camera.WorldToScreenPoint(world, {static_cast<float>(Width), static_cast<float>(Height)});
         return {p.x, p.y};
