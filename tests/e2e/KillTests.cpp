@@ -415,8 +415,8 @@ TEST_F(KillTest, TheResendQueueLosesNoSessionEventToAKill) {
     };
     // Long enough for a last start to send what every killed one left, 50 ms an event.
     const auto waitFor = [&](const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30) +
-                           std::chrono::seconds(1) * kills;
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::seconds(30) + std::chrono::seconds(1) * kills;
         while (!done() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
