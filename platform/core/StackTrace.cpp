@@ -80,11 +80,14 @@ StackTrace::StackTrace(std::span<void* const> frames) : _count(std::min(frames.s
 StackTrace StackTrace::Capture(std::size_t skip) {
     StackTrace trace;
     void* frames[MaxFrames + 8];
-    const int count = backtrace(frames, static_cast<int>(std::size(frames)));
-    // This function's own frame is not the caller's business.
-    const std::size_t first =
-        std::min<std::size_t>(skip + 1, count > 0 ? static_cast<std::size_t>(count) : 0);
-    trace._count = std::min(static_cast<std::size_t>(count) - first, MaxFrames);
+    const auto count =
+        static_cast<std::size_t>(std::max(backtrace(frames, static_cast<int>(std::size(frames))), 0));
+    // The caller's stack starts where this function returns to; the frames above it (this
+    // function's, and a sanitizer's wrapper of backtrace) are not the caller's business.
+    void* const caller = __builtin_return_address(0);
+    const auto own = static_cast<std::size_t>(std::find(frames, frames + count, caller) - frames);
+    const std::size_t first = std::min((own < count ? own : 1) + skip, count);
+    trace._count = std::min(count - first, MaxFrames);
     std::copy_n(frames + first, trace._count, trace._frames.begin());
     return trace;
 }

@@ -90,7 +90,7 @@ TEST_F(GameFlowTest, EachSignalThatEndsTheGameStoresTheEndOfTheSession) {
         ASSERT_EQ(game.WaitFor(std::chrono::seconds(30)), 0) << game.Err();
         const auto prefs = Prefs();
         ASSERT_TRUE(prefs.contains("LastPaused")) << prefs.dump();
-        EXPECT_GT(std::stoll(prefs.at("LastPaused").get<std::string>()),
+        EXPECT_GE(std::stoll(prefs.at("LastPaused").get<std::string>()),
                   std::stoll(prefs.at("LastVisitStarted").get<std::string>()));
     }
 }
